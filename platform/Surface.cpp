@@ -1,0 +1,52 @@
+// Plain pixel work on the memory surface; no system calls.
+#include "Surface.h"
+
+#include <cstdint>
+
+void Surface::Resize(int width, int height) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+}
+
+void Surface::Fill(const Rect& area, std::uint32_t rgb, const Rect& clip) {
+    const Rect r = Intersect(Intersect(area, clip), Bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row = Row(y);
+        for (int x = r.left; x < r.right; ++x) row[x] = rgb;
+    }
+}
+
+void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip) {
+    if (image.IsEmpty() || target.IsEmpty()) return;
+    const Rect r = Intersect(Intersect(target, clip), Bounds());
+    const std::int64_t tw = target.Width();
+    const std::int64_t th = target.Height();
+    for (int y = r.top; y < r.bottom; ++y) {
+        // Source row of the destination row's top edge: rows are repeated or
+        // dropped, never mixed.
+        const int sy = static_cast<int>((y - target.top) * std::int64_t{image.height} / th);
+        const Pixel* src = image.pixels.data() + static_cast<std::size_t>(sy) * image.width;
+        std::uint32_t* row = Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            const int sx = static_cast<int>((x - target.left) * std::int64_t{image.width} / tw);
+            row[x] = src[sx] & 0x00FFFFFFu;
+        }
+    }
+}
+
+void Surface::Blend(int x, int y, std::uint32_t rgb, std::uint8_t coverage) {
+    if (coverage == 0 || !Bounds().Contains(x, y)) return;
+    std::uint32_t& dst = Row(y)[x];
+    if (coverage == 255) {
+        dst = rgb;
+        return;
+    }
+    auto mix = [coverage](std::uint32_t fg, std::uint32_t bg) {
+        return (fg * coverage + bg * (255u - coverage) + 127u) / 255u;
+    };
+    const std::uint32_t r = mix((rgb >> 16) & 0xFF, (dst >> 16) & 0xFF);
+    const std::uint32_t g = mix((rgb >> 8) & 0xFF, (dst >> 8) & 0xFF);
+    const std::uint32_t b = mix(rgb & 0xFF, dst & 0xFF);
+    dst = (r << 16) | (g << 8) | b;
+}

@@ -1,0 +1,37 @@
+// The memory surface the window is painted into: 32-bit 0x00RRGGBB pixels.
+// The system seam presents parts of it; tests read its pixels directly.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Geometry.h"
+#include "Image.h"
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height) { Resize(width, height); }
+
+    void Resize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Rect Bounds() const { return Rect{0, 0, width_, height_}; }
+
+    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+
+    // Every drawing call is cut to `clip` and to the surface.
+    void Fill(const Rect& area, std::uint32_t rgb, const Rect& clip);
+    // Draws `image` scaled into `target` by dropping and repeating rows and
+    // columns (no blending); the alpha of the image is ignored.
+    void DrawImage(const Image& image, const Rect& target, const Rect& clip);
+    // Blends one pixel of `rgb` with coverage 0..255 (text rendering).
+    void Blend(int x, int y, std::uint32_t rgb, std::uint8_t coverage);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};

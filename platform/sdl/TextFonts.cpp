@@ -1,6 +1,192 @@
-// Placeholder until the font implementation lands.
+// System fonts for both seams: fontconfig finds the file, SDL_ttf draws the
+// glyphs, and the line metrics follow the Windows rules (OS/2 table) so that
+// the layout measures the same line height as the system it was made for.
 #include "SystemFonts.h"
 
-#include "Exception.h"
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
-std::unique_ptr<Font> OpenSystemFont(const FontRequest&) { throw Exception("fonts not built yet"); }
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "Exception.h"
+#include "Surface.h"
+#include "TextFontMatch.h"
+
+namespace {
+
+// Units-per-em and the Windows cell of one face file.
+struct WindowsMetrics {
+    int unitsPerEm = 1000;
+    int winAscent = 800;
+    int winDescent = 200;
+};
+
+// One opened face at one pixel size and style, shared by every equal request.
+struct Face {
+    TTF_Font* font = nullptr;
+    int ascentPixels = 0;  // baseline below the line's top edge
+    int lineHeight = 0;
+};
+
+using FaceKey = std::tuple<std::string, int, int, int>;  // path, index, em, TTF style
+
+// The process-wide text state: SDL_ttf, a FreeType library for the OS/2
+// table (SDL_ttf hides its own FT_Face), and the cache of opened faces.
+class TextLibrary {
+public:
+    static TextLibrary& Instance() {
+        static TextLibrary library;
+        return library;
+    }
+
+    const WindowsMetrics& MetricsOf(const FontFile& file) {
+        const auto key = std::make_pair(file.path, file.index);
+        auto found = metrics_.find(key);
+        if (found == metrics_.end()) found = metrics_.emplace(key, ReadMetrics(file)).first;
+        return found->second;
+    }
+
+    const Face& FaceOf(const FontFile& file, int em, int style) {
+        const FaceKey key{file.path, file.index, em, style};
+        auto found = faces_.find(key);
+        if (found != faces_.end()) return found->second;
+
+        const WindowsMetrics& metrics = MetricsOf(file);
+        TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), em, file.index);
+        if (!font) throw Exception("Cannot open the font file " + file.path + ": " + TTF_GetError());
+        TTF_SetFontStyle(font, style);
+        // The system draws text without pair kerning; kerned lines would come
+        // out narrower than the layout was made for.
+        TTF_SetFontKerning(font, 0);
+
+        const double scale = static_cast<double>(em) / metrics.unitsPerEm;
+        Face face;
+        face.font = font;
+        face.ascentPixels = static_cast<int>(std::lround(metrics.winAscent * scale));
+        face.lineHeight = face.ascentPixels + static_cast<int>(std::lround(metrics.winDescent * scale));
+        return faces_.emplace(key, face).first->second;
+    }
+
+    TextLibrary(const TextLibrary&) = delete;
+    TextLibrary& operator=(const TextLibrary&) = delete;
+
+private:
+    TextLibrary() {
+        if (TTF_Init() != 0) throw Exception(std::string("Cannot start the text renderer: ") + TTF_GetError());
+        if (FT_Init_FreeType(&freeType_) != 0) {
+            TTF_Quit();
+            throw Exception("Cannot start FreeType");
+        }
+    }
+    ~TextLibrary() {
+        for (auto& entry : faces_) TTF_CloseFont(entry.second.font);
+        FT_Done_FreeType(freeType_);
+        TTF_Quit();
+    }
+
+    WindowsMetrics ReadMetrics(const FontFile& file) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(freeType_, file.path.c_str(), file.index, &face) != 0) {
+            throw Exception("Cannot read the font file " + file.path);
+        }
+        WindowsMetrics metrics;
+        metrics.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+            metrics.winAscent = os2->usWinAscent;
+            metrics.winDescent = os2->usWinDescent;
+        } else {
+            // No OS/2 table (not a TrueType/OpenType file): the face's own
+            // ascender and descender are the nearest thing.
+            metrics.winAscent = face->ascender;
+            metrics.winDescent = -face->descender;
+        }
+        FT_Done_Face(face);
+        return metrics;
+    }
+
+    FT_Library freeType_ = nullptr;
+    std::map<std::pair<std::string, int>, WindowsMetrics> metrics_;
+    std::map<FaceKey, Face> faces_;
+};
+
+class SystemFont final : public Font {
+public:
+    explicit SystemFont(const Face& face) : face_(face) {}
+
+    int TextWidth(std::string_view utf8) const override {
+        if (utf8.empty()) return 0;
+        const std::string text(utf8);
+        int width = 0;
+        int height = 0;
+        if (TTF_SizeUTF8(face_.font, text.c_str(), &width, &height) != 0) return 0;
+        return width;
+    }
+
+    int LineHeight() const override { return face_.lineHeight; }
+
+    void DrawLine(Surface& surface, int x, int y, std::string_view utf8, std::uint32_t rgb,
+                  const Rect& clip) const override {
+        if (utf8.empty()) return;
+        const std::string text(utf8);
+        const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                               static_cast<Uint8>(rgb), 255};
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(face_.font, text.c_str(), colour);
+        if (!rendered) return;  // nothing visible to draw (e.g. only zero-width characters)
+        SDL_Surface* glyphs = rendered;
+        if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rendered);
+            if (!glyphs) return;
+        }
+
+        // SDL_ttf puts its own (hhea) ascent above the baseline; the line's
+        // baseline belongs at the Windows ascent below its top edge.
+        const int top = y + face_.ascentPixels - TTF_FontAscent(face_.font);
+        const Rect area = Intersect(Intersect(Rect::FromSize(x, top, glyphs->w, glyphs->h), clip),
+                                    surface.Bounds());
+        for (int py = area.top; py < area.bottom; ++py) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
+                                                              static_cast<std::ptrdiff_t>(py - top) * glyphs->pitch);
+            for (int px = area.left; px < area.right; ++px) {
+                surface.Blend(px, py, rgb, static_cast<std::uint8_t>(row[px - x] >> 24));
+            }
+        }
+        SDL_FreeSurface(glyphs);
+    }
+
+private:
+    const Face& face_;
+};
+
+// A request's em in pixels: -n asks for an em of n; +n for a cell of n, the
+// cell being the Windows ascent plus descent.
+int EmPixels(int height, const WindowsMetrics& metrics) {
+    // Height 0 asks for the system's default size.
+    if (height == 0) return 12;
+    if (height < 0) return -height;
+    const double cellUnits = metrics.winAscent + metrics.winDescent;
+    const long em = std::lround(height * metrics.unitsPerEm / cellUnits);
+    return em > 0 ? static_cast<int>(em) : 1;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> OpenSystemFont(const FontRequest& request) {
+    TextLibrary& library = TextLibrary::Instance();
+    const FontFile file = MatchFontFile(request.name, request.bold, request.italic);
+    int style = TTF_STYLE_NORMAL;
+    // A family without a bold or italic face gets one made from the regular face.
+    if (request.bold && !file.isBold) style |= TTF_STYLE_BOLD;
+    if (request.italic && !file.isItalic) style |= TTF_STYLE_ITALIC;
+    if (request.underline) style |= TTF_STYLE_UNDERLINE;
+    const int em = EmPixels(request.height, library.MetricsOf(file));
+    return std::make_unique<SystemFont>(library.FaceOf(file, em, style));
+}

@@ -1,0 +1,152 @@
+// System fonts as both seams use them: the Windows line height, where the
+// glyphs land, the underline, and the silent stand-in for a missing family.
+// The expected numbers are those of Comic Neue, which the program's
+// dependencies install as the stand-in for "Comic Sans MS".
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Surface.h"
+#include "sdl/SystemFonts.h"
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+FontRequest ComicSans(int height, bool underline = false) {
+    FontRequest request;
+    request.name = "Comic Sans MS";
+    request.height = height;
+    request.underline = underline;
+    return request;
+}
+
+// The bounding box of every pixel that is no longer white.
+Rect InkBox(const Surface& surface) {
+    Rect box;
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            if (surface.At(x, y) != kWhite) box = Union(box, Rect::FromSize(x, y, 1, 1));
+        }
+    }
+    return box;
+}
+
+Surface WhiteSurface(int width, int height) {
+    Surface surface(width, height);
+    surface.Fill(surface.Bounds(), kWhite, surface.Bounds());
+    return surface;
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom) + ")";
+}
+
+TEST(SystemFonts, LineHeightFollowsTheWindowsCell) {
+    // Comic Neue's cell is 1000 units above and 350 below the baseline per
+    // 1000-unit em: each part is rounded on its own. The hhea height (1.15 em)
+    // would give 13 at 11 px and scale the whole layout.
+    struct Case {
+        int height;
+        int expected;
+    };
+    for (const Case& c : {Case{-11, 15}, Case{-32, 43}, Case{-35, 47}, Case{-37, 50},
+                          // A positive height asks for the whole cell.
+                          Case{15, 15}, Case{47, 47}}) {
+        const auto font = OpenSystemFont(ComicSans(c.height));
+        EXPECT_EQ(font->LineHeight(), c.expected) << "Height " << c.height << ": expected "
+                                                  << c.expected << ", got " << font->LineHeight();
+    }
+}
+
+TEST(SystemFonts, GlyphsLandInTheLineBoxWithTheBaselineAtTheAscent) {
+    const auto font = OpenSystemFont(ComicSans(-35));
+    Surface surface = WhiteSurface(200, 80);
+    const int left = 10;
+    const int top = 8;
+    font->DrawLine(surface, left, top, "Start", 0x000000, surface.Bounds());
+
+    const Rect ink = InkBox(surface);
+    const Rect line = Rect::FromSize(left, top, font->TextWidth("Start"), font->LineHeight());
+    ASSERT_FALSE(ink.IsEmpty()) << "expected glyphs, got an untouched surface";
+    EXPECT_EQ(Intersect(ink, line), ink) << "expected ink within " << Describe(line) << ", got "
+                                         << Describe(ink);
+    // "Start" has no descenders: its ink ends on the baseline, 35 px down.
+    EXPECT_NEAR(ink.bottom, top + 35, 1) << "expected the baseline at " << top + 35 << ", got ink down to "
+                                         << ink.bottom;
+    // Capitals reach well up into the em, not just the lower half.
+    EXPECT_LT(ink.top, top + 15) << "expected capitals to start near the top, got " << ink.top;
+}
+
+TEST(SystemFonts, DrawsInTheRequestedColourAndOnlyInsideTheClip) {
+    const auto font = OpenSystemFont(ComicSans(-35));
+    Surface surface = WhiteSurface(200, 80);
+    const Rect clip{20, 10, 60, 30};
+    font->DrawLine(surface, 10, 8, "Start", 0xFF0000, clip);
+
+    const Rect ink = InkBox(surface);
+    ASSERT_FALSE(ink.IsEmpty()) << "expected glyphs inside the clip, got none";
+    EXPECT_EQ(Intersect(ink, clip), ink) << "expected ink within " << Describe(clip) << ", got "
+                                         << Describe(ink);
+    bool fullyCovered = false;
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            const std::uint32_t pixel = surface.At(x, y);
+            if (pixel == 0xFF0000) fullyCovered = true;
+            // Red over white: every blend keeps full red and equal green and blue.
+            ASSERT_EQ(pixel >> 16, 0xFFu) << "at " << x << "," << y << " got " << std::hex << pixel;
+            ASSERT_EQ((pixel >> 8) & 0xFF, pixel & 0xFF) << "at " << x << "," << y << " got " << std::hex << pixel;
+        }
+    }
+    EXPECT_TRUE(fullyCovered) << "expected solid stems in pure red, got only blended edges";
+}
+
+TEST(SystemFonts, UnderlineLiesBelowTheBaselineAcrossTheText) {
+    const int top = 8;
+    const int baseline = top + 35;
+    auto inkBelowBaseline = [&](bool underline) {
+        const auto font = OpenSystemFont(ComicSans(-35, underline));
+        Surface surface = WhiteSurface(200, 80);
+        font->DrawLine(surface, 10, top, "Start", 0x000000, surface.Bounds());
+        // Dark pixels only: round letters overshoot the baseline by a faint row.
+        Rect below;
+        for (int y = baseline; y < surface.Height(); ++y) {
+            for (int x = 0; x < surface.Width(); ++x) {
+                if ((surface.At(x, y) & 0xFF) < 0x80) below = Union(below, Rect::FromSize(x, y, 1, 1));
+            }
+        }
+        return std::make_pair(below, font->TextWidth("Start"));
+    };
+    const auto [plain, plainWidth] = inkBelowBaseline(false);
+    EXPECT_TRUE(plain.IsEmpty()) << "expected nothing below the baseline, got " << Describe(plain);
+    const auto [underlined, width] = inkBelowBaseline(true);
+    ASSERT_FALSE(underlined.IsEmpty()) << "expected an underline, got nothing below the baseline";
+    EXPECT_LT(underlined.bottom, top + 47) << "expected the underline inside the line, got " << Describe(underlined);
+    EXPECT_GE(underlined.Width(), width * 9 / 10) << "expected a line across " << width << " px, got "
+                                                  << Describe(underlined);
+}
+
+TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
+    FontRequest request;
+    request.name = "Kein Solcher Zeichensatz 4711";
+    request.height = -20;
+    const auto font = OpenSystemFont(request);
+    EXPECT_GT(font->LineHeight(), 20) << "expected a cell taller than the em, got " << font->LineHeight();
+    EXPECT_GT(font->TextWidth("Start"), 0) << "expected a width, got " << font->TextWidth("Start");
+
+    Surface surface = WhiteSurface(120, 40);
+    font->DrawLine(surface, 2, 2, "Päckchen", 0x000000, surface.Bounds());
+    EXPECT_FALSE(InkBox(surface).IsEmpty()) << "expected glyphs, got an untouched surface";
+}
+
+TEST(SystemFonts, EmptyTextIsNothing) {
+    const auto font = OpenSystemFont(ComicSans(-11));
+    EXPECT_EQ(font->TextWidth(""), 0);
+    Surface surface = WhiteSurface(20, 20);
+    font->DrawLine(surface, 0, 0, "", 0x000000, surface.Bounds());
+    EXPECT_TRUE(InkBox(surface).IsEmpty());
+}
+
+}  // namespace

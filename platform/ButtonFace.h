@@ -1,0 +1,19 @@
+// The classic 3-D push-button face, drawn into our surface. Portable: both
+// seams draw buttons with it, so tests see the same pixels as the window.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Font.h"
+#include "Geometry.h"
+
+class Surface;
+
+// Grey face, raised edge (sunken while pressed, caption then one pixel right
+// and down), and for the focused button a black frame and a dotted focus
+// rectangle. The caption is one line centred in `bounds`. Everything is cut
+// to `clip`.
+void DrawClassicButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
+                           std::string_view caption, const Font& font, std::uint32_t textRgb,
+                           const Rect& clip);

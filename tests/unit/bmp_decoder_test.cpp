@@ -1,0 +1,301 @@
+// Bitmap decoding: pixel order, padding and RLE8 runs of small hand-built
+// files, and malformed files that must be refused with a message, never a crash.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BmpDecoder.h"
+#include "Exception.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+void Put32(Bytes& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+void Patch32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes[offset++] = static_cast<std::uint8_t>(value >> shift);
+}
+
+// Header fields the malformed cases patch.
+constexpr std::size_t kPixelOffsetAt = 10;
+constexpr std::size_t kInfoSizeAt = 14;
+constexpr std::size_t kWidthAt = 18;
+constexpr std::size_t kHeightAt = 22;
+constexpr std::size_t kPlanesAt = 26;
+constexpr std::size_t kBitCountAt = 28;
+constexpr std::size_t kCompressionAt = 30;
+constexpr std::size_t kImageSizeAt = 34;
+constexpr std::size_t kColorsUsedAt = 46;
+
+struct BitmapFile {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitCount = 8;
+    std::uint32_t compression = 0;
+    std::vector<std::uint32_t> palette;  // 0xRRGGBB
+    Bytes bits;                          // exactly as stored: rows, padding, or the RLE8 stream
+    std::uint32_t infoSize = 40;
+};
+
+Bytes Write(const BitmapFile& file) {
+    const std::uint32_t pixelOffset = 14 + file.infoSize + static_cast<std::uint32_t>(file.palette.size()) * 4;
+    Bytes out{'B', 'M'};
+    Put32(out, pixelOffset + static_cast<std::uint32_t>(file.bits.size()));
+    Put32(out, 0);
+    Put32(out, pixelOffset);
+    Put32(out, file.infoSize);
+    Put32(out, static_cast<std::uint32_t>(file.width));
+    Put32(out, static_cast<std::uint32_t>(file.height));
+    Put16(out, 1);
+    Put16(out, file.bitCount);
+    Put32(out, file.compression);
+    Put32(out, static_cast<std::uint32_t>(file.bits.size()));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, static_cast<std::uint32_t>(file.palette.size()));
+    Put32(out, 0);
+    out.resize(14 + file.infoSize);  // a larger header's extra fields stay zero
+    for (std::uint32_t color : file.palette) Put32(out, color);
+    out.insert(out.end(), file.bits.begin(), file.bits.end());
+    return out;
+}
+
+// Palette entry 0 is not black, so pixels left at entry 0 are told apart
+// from pixels left at zero.
+const std::vector<std::uint32_t> kPalette = {0x007300, 0xFF0000, 0x00FF00, 0x0000FF};
+Pixel Entry(int index) {
+    const std::uint32_t rgb = kPalette[static_cast<std::size_t>(index)];
+    return MakePixel(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                     static_cast<std::uint8_t>(rgb));
+}
+
+// 3 x 2, rows padded to 4 bytes; the padding holds an index outside the
+// palette, which must never be looked up.
+Bytes ThreeByTwo(std::int32_t height = 2) {
+    return Write({3, height, 8, 0, kPalette, {0, 1, 2, 0xEE, 3, 2, 1, 0xEE}});
+}
+
+// 5 x 3 RLE8: an even absolute run (no pad) and an encoded run, an end of
+// line, a short row ended by a delta, then an odd absolute run (padded).
+const Bytes kRleStream = {
+    0, 4, 1, 2, 3, 1, 1, 2, 0, 0,  // row 0
+    1, 2, 0, 2, 1, 1,              // row 1: one pixel, then 1 right and 1 up
+    0, 3, 3, 2, 1, 0, 0, 1,        // row 2 from column 2
+};
+Bytes Rle8(Bytes stream, std::int32_t width = 5, std::int32_t height = 3) {
+    return Write({width, height, 8, 1, kPalette, std::move(stream)});
+}
+
+void ExpectRows(const Image& image, const std::vector<std::vector<int>>& topDownIndices) {
+    ASSERT_EQ(image.height, static_cast<int>(topDownIndices.size()));
+    for (int y = 0; y < image.height; ++y) {
+        const auto& row = topDownIndices[static_cast<std::size_t>(y)];
+        ASSERT_EQ(image.width, static_cast<int>(row.size()));
+        for (int x = 0; x < image.width; ++x) {
+            EXPECT_EQ(image.At(x, y), Entry(row[static_cast<std::size_t>(x)]))
+                << "at (" << x << ", " << y << "): expected palette entry " << row[static_cast<std::size_t>(x)];
+        }
+    }
+}
+
+}  // namespace
+
+TEST(BmpDecoder, UncompressedRowsAreStoredBottomUpAndPadded) {
+    ExpectRows(DecodeBmp(ThreeByTwo()), {{3, 2, 1}, {0, 1, 2}});
+}
+
+TEST(BmpDecoder, NegativeHeightMeansTopDown) {
+    ExpectRows(DecodeBmp(ThreeByTwo(-2)), {{0, 1, 2}, {3, 2, 1}});
+}
+
+TEST(BmpDecoder, LargerInfoHeaderIsSkippedByItsSize) {
+    BitmapFile file{3, 2, 8, 0, kPalette, {0, 1, 2, 0, 3, 2, 1, 0}};
+    file.infoSize = 124;
+    ExpectRows(DecodeBmp(Write(file)), {{3, 2, 1}, {0, 1, 2}});
+}
+
+TEST(BmpDecoder, FourAndTwentyFourBitRows) {
+    // 3 x 2 at 4 bits: high nibble first, each row padded to 4 bytes.
+    ExpectRows(DecodeBmp(Write({3, 2, 4, 0, kPalette, {0x12, 0x30, 0xEE, 0xEE, 0x32, 0x10, 0xEE, 0xEE}})),
+               {{3, 2, 1}, {1, 2, 3}});
+
+    // 2 x 2 at 24 bits: blue, green, red; 6 bytes padded to 8.
+    const Image truecolor = DecodeBmp(Write({2, 2, 24, 0, {}, {
+        0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE,
+        0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xEE, 0xEE,
+    }}));
+    ASSERT_EQ(truecolor.pixels.size(), 4u);
+    EXPECT_EQ(truecolor.At(0, 0), MakePixel(0x30, 0x20, 0x10));
+    EXPECT_EQ(truecolor.At(1, 0), MakePixel(0x60, 0x50, 0x40));
+    EXPECT_EQ(truecolor.At(0, 1), MakePixel(0x03, 0x02, 0x01));
+    EXPECT_EQ(truecolor.At(1, 1), MakePixel(0x06, 0x05, 0x04));
+}
+
+TEST(BmpDecoder, Rle8RunsAbsoluteRunsAndDelta) {
+    const Image image = DecodeBmp(Rle8(kRleStream));
+    ExpectRows(image, {{0, 0, 3, 2, 1}, {2, 0, 0, 0, 0}, {1, 2, 3, 1, 2}});
+    for (Pixel pixel : image.pixels) ASSERT_EQ(AlphaOf(pixel), 0xFF);
+}
+
+TEST(BmpDecoder, Rle8PixelsAfterAnEarlyEndAreEntryZero) {
+    ExpectRows(DecodeBmp(Rle8({2, 1, 0, 0, 1, 3, 0, 1})), {{0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {1, 1, 0, 0, 0}});
+}
+
+// Some writers encode each row's padding too: a 5-pixel row may run to 8.
+TEST(BmpDecoder, Rle8RunsIntoTheRowPaddingAreDropped) {
+    ExpectRows(DecodeBmp(Rle8({4, 1, 4, 2, 0, 0, 0, 6, 3, 3, 3, 1, 1, 1, 0, 0, 2, 2, 0, 1})),
+               {{2, 2, 0, 0, 0}, {3, 3, 3, 1, 1}, {1, 1, 1, 1, 2}});
+}
+
+TEST(BmpDecoder, Rle8WithoutImageSizeRunsToTheEnd) {
+    Bytes file = Rle8(kRleStream);
+    Patch32(file, kImageSizeAt, 0);
+    ExpectRows(DecodeBmp(file), {{0, 0, 3, 2, 1}, {2, 0, 0, 0, 0}, {1, 2, 3, 1, 2}});
+}
+
+namespace {
+
+struct MalformedCase {
+    const char* name;
+    std::function<Bytes()> make;
+    const char* expectedMessage;  // a part of it
+};
+
+Bytes Patched(Bytes bytes, std::size_t offset, std::uint32_t value) {
+    Patch32(bytes, offset, value);
+    return bytes;
+}
+Bytes Patched16(Bytes bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    return bytes;
+}
+Bytes Cut(Bytes bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(BmpDecoder, MalformedFilesAreRefusedWithTheirFault) {
+    const Bytes valid = ThreeByTwo();  // 54 header bytes, 16 palette bytes, 8 pixel bytes
+    const Bytes rle = Rle8(kRleStream);
+    const MalformedCase cases[] = {
+        {"empty", [] { return Bytes{}; }, "bitmap: data ends at byte 0 of 14 (file header)"},
+        {"cut in the file header", [&] { return Cut(valid, 10); }, "data ends at byte 10 of 14 (file header)"},
+        {"cut in the info header", [&] { return Cut(valid, 40); }, "data ends at byte 40 of 54 (info header)"},
+        {"cut in the palette", [&] { return Cut(valid, 60); }, "data ends at byte 60 of 70 (palette)"},
+        {"cut in the last row", [&] { return Cut(valid, 77); }, "data ends at byte 77 of 78 (pixel rows)"},
+        {"bad magic", [&] { Bytes b = valid; b[1] = 'X'; return b; }, "does not start with \"BM\""},
+        {"pixel offset past the end", [&] { return Patched(valid, kPixelOffsetAt, 9000); },
+         "bitmap: pixel data offset 9000 lies past the end (78 bytes)"},
+        {"pixel offset into the palette", [&] { return Patched(valid, kPixelOffsetAt, 60); },
+         "pixel data offset 60 lies inside the headers, which end at byte 70"},
+        {"pixel offset leaves rows short", [&] { return Patched(valid, kPixelOffsetAt, 74); },
+         "data ends at byte 78 of 82 (pixel rows)"},
+        {"core header", [&] { return Patched(valid, kInfoSizeAt, 12); }, "unsupported info header size 12"},
+        {"info header past the end", [&] { return Patched(valid, kInfoSizeAt, 0xFFFFFFF0); }, "(info header)"},
+        {"width 0", [&] { return Patched(valid, kWidthAt, 0); }, "bitmap: width 0"},
+        {"negative width", [&] { return Patched(valid, kWidthAt, static_cast<std::uint32_t>(-3)); }, "width -3"},
+        {"huge width", [&] { return Patched(valid, kWidthAt, 20000); }, "width 20000 exceeds the limit of 16384"},
+        {"height 0", [&] { return Patched(valid, kHeightAt, 0); }, "height 0"},
+        {"huge negative height", [&] { return Patched(valid, kHeightAt, 0x80000000); }, "exceeds the limit"},
+        {"huge pixel count", [&] { return Patched(Patched(valid, kWidthAt, 10000), kHeightAt, 10000); },
+         "10000 x 10000 pixels exceed the limit"},
+        {"lying height", [&] { return Patched(valid, kHeightAt, 3); }, "data ends at byte 78 of 82 (pixel rows)"},
+        {"planes 2", [&] { return Patched16(valid, kPlanesAt, 2); }, "planes 2 (expected 1)"},
+        {"16 bits", [&] { return Patched16(valid, kBitCountAt, 16); }, "unsupported bit count 16"},
+        {"0 bits", [&] { return Patched16(valid, kBitCountAt, 0); }, "unsupported bit count 0"},
+        {"bit fields", [&] { return Patched(valid, kCompressionAt, 3); }, "bitmap: unsupported compression 3"},
+        {"RLE8 at 4 bits", [&] { return Patched16(rle, kBitCountAt, 4); }, "RLE8 compression with 4 bits"},
+        {"RLE8 top-down", [&] { return Patched(rle, kHeightAt, static_cast<std::uint32_t>(-3)); },
+         "RLE8 compression in a top-down bitmap"},
+        {"palette too long", [&] { return Patched(valid, kColorsUsedAt, 300); },
+         "palette of 300 entries, more than the 256"},
+        {"palette past the end", [&] { return Patched(valid, kColorsUsedAt, 200); }, "(palette)"},
+        {"index outside the palette", [] { return Write({3, 1, 8, 0, kPalette, {0, 4, 1, 0}}); },
+         "bitmap: palette index 4 outside the 4-entry palette"},
+        {"4-bit index outside the palette", [] { return Write({1, 1, 4, 0, kPalette, {0xF0, 0, 0, 0}}); },
+         "palette index 15 outside the 4-entry palette"},
+        {"RLE8 size past the end", [&] { return Patched(rle, kImageSizeAt, 5000); },
+         "RLE8 data of 5000 bytes at offset 70 passes the end"},
+        {"RLE8 run past the padded row", [] { return Rle8({0, 0, 9, 1, 0, 1}); },
+         "bitmap: RLE8 run of 9 pixels passes the end of row 1"},
+        {"RLE8 run past the top", [] { return Rle8({0, 0, 0, 0, 0, 0, 1, 1, 0, 1}); },
+         "RLE8 run of 1 pixels lies above the top row"},
+        {"RLE8 end of line past the top", [] { return Rle8({0, 0, 0, 0, 0, 0, 0, 0, 0, 1}); },
+         "RLE8 end of line above the top row"},
+        {"RLE8 absolute run past the padded row", [] { return Rle8({5, 1, 0, 4, 1, 1, 1, 1, 0, 1}); },
+         "RLE8 absolute run of 4 pixels passes the end of row 0"},
+        {"RLE8 absolute run past the data", [] { return Rle8({0, 4, 1, 2}); },
+         "RLE8 absolute run of 4 pixels passes the end of the data"},
+        {"RLE8 absolute run without its pad", [] { return Rle8({0, 3, 1, 2, 3}); },
+         "RLE8 absolute run of 3 pixels passes the end of the data"},
+        {"RLE8 delta past the padded row", [] { return Rle8({0, 2, 9, 0, 0, 1}); },
+         "RLE8 delta moves to column 9, row 0"},
+        {"RLE8 delta past the top", [] { return Rle8({0, 2, 0, 3, 0, 1}); }, "RLE8 delta moves to column 0, row 3"},
+        {"RLE8 cut in a delta", [] { return Rle8({0, 2, 1}); }, "RLE8 data ends inside a delta"},
+        {"RLE8 cut in a command", [] { return Rle8({1, 1, 0}); }, "RLE8 data ends inside a command"},
+        {"RLE8 without end of bitmap", [] { return Rle8({5, 1, 0, 0}); }, "without an end-of-bitmap marker"},
+        {"RLE8 run index outside the palette", [] { return Rle8({1, 9, 0, 1}); }, "palette index 9 outside"},
+        {"RLE8 absolute index outside the palette", [] { return Rle8({0, 3, 1, 7, 1, 0, 0, 1}); },
+         "palette index 7 outside"},
+    };
+    for (const MalformedCase& testCase : cases) {
+        try {
+            const Image image = DecodeBmp(testCase.make());
+            ADD_FAILURE() << testCase.name << ": expected EInvalidGraphic, got a " << image.width << " x "
+                          << image.height << " picture";
+        } catch (const EInvalidGraphic& error) {
+            EXPECT_NE(error.Message().find(testCase.expectedMessage), std::string::npos)
+                << testCase.name << ": expected a message containing \"" << testCase.expectedMessage
+                << "\", got \"" << error.Message() << "\"";
+        }
+    }
+}
+
+// Every cut of a valid file, and every header byte flipped, must either
+// decode to a consistent picture or throw EInvalidGraphic; the sanitizer
+// build turns any stray read into a failure.
+TEST(BmpDecoder, CutAndFlippedFilesNeverCrash) {
+    const Bytes files[] = {
+        ThreeByTwo(),
+        Write({3, 2, 4, 0, kPalette, {0x12, 0x30, 0, 0, 0x32, 0x10, 0, 0}}),
+        Write({2, 1, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}}),
+        Rle8(kRleStream),
+    };
+    const auto decodeOrRefuse = [](const Bytes& bytes, const std::string& what) {
+        try {
+            const Image image = DecodeBmp(bytes);
+            EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * image.height)
+                << what << ": expected width x height pixels";
+            return true;
+        } catch (const EInvalidGraphic&) {
+            return false;
+        }
+    };
+    for (const Bytes& file : files) {
+        for (std::size_t length = 0; length < file.size(); ++length) {
+            EXPECT_FALSE(decodeOrRefuse(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)),
+                                        "cut at " + std::to_string(length)))
+                << "expected a file cut at byte " << length << " of " << file.size() << " to be refused";
+        }
+        for (std::size_t position = 0; position < file.size(); ++position) {
+            for (int flip : {0x01, 0x10, 0x80, 0xFF}) {
+                Bytes mutated = file;
+                mutated[position] = static_cast<std::uint8_t>(mutated[position] ^ flip);
+                decodeOrRefuse(mutated, "byte " + std::to_string(position) + " ^ " + std::to_string(flip));
+            }
+        }
+    }
+}

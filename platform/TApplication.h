@@ -1,0 +1,109 @@
+// The application object: title and icon, form creation from stored
+// descriptions, the message loop with its timers, and the error box.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "Exception.h"
+#include "Graphics.h"
+#include "Resources.h"
+#include "System.h"
+#include "TComponent.h"
+#include "TForm.h"
+#include "TimerQueue.h"
+
+// "C:\Spiele\ABC.DEF.EXE" and "/usr/bin/abc.def" both give "Abc": folder
+// dropped, cut before the first full stop, all but the first letter lowered.
+std::string ApplicationTitleFromPath(std::string_view path);
+
+// Reads the form's stored description (found under its class name) and
+// builds its settings and components. Defined by the description reader.
+void ReadFormDescription(TForm& form, const ResourceTable& resources);
+
+class TApplication : public TComponent {
+public:
+    TApplication(System& system, const ResourceTable& resources);
+    ~TApplication() override;
+
+    void Initialize() {}
+    // Allocates the form, stores it in `reference`, builds it from its
+    // description, fires OnCreate; the first form becomes the main form.
+    // On failure nothing survives and `reference` is null again.
+    template <class FormClass> void CreateForm(FormClass*& reference);
+    // Shows the main form and runs the loop until the quit request.
+    void Run();
+    // One step of the loop: a system event, the quit request, a timer tick
+    // or a repaint; otherwise waits for the next event or timer deadline.
+    // Returns false when it only waited.
+    bool HandleMessage();
+    // Posts the quit request; the loop ends when it takes it.
+    void Terminate() { quitPosted_ = true; }
+    bool Terminated() const { return terminated_; }
+
+    // The error box for an error of the Exception family.
+    void ShowException(const Exception& error);
+    // Reports the error being handled; call only inside a catch block.
+    void HandleException();
+    // Runs one piece of dispatched program code; errors stop there.
+    template <class Action> void Dispatch(Action&& action) noexcept;
+
+    const std::string& Title() const { return title_; }
+    const TPicture& Icon() const { return icon_; }
+    TForm* MainForm() const { return mainForm_; }
+    System& Sys() const { return system_; }
+    const ResourceTable& Resources() const { return resources_; }
+    TimerQueue& Timers() { return timers_; }
+
+private:
+    void DispatchSystemEvent(const SystemEvent& event);
+
+    System& system_;
+    const ResourceTable& resources_;
+    std::string title_;
+    TPicture icon_;
+    TForm* mainForm_ = nullptr;
+    TimerQueue timers_;
+    bool quitPosted_ = false;
+    bool terminated_ = false;
+};
+
+// The one application object, as the widget layer's code reaches it.
+extern TApplication* Application;
+
+template <class Action> void TApplication::Dispatch(Action&& action) noexcept {
+    try {
+        action();
+    } catch (...) {
+        HandleException();
+    }
+}
+
+template <class FormClass> void TApplication::CreateForm(FormClass*& reference) {
+    // The reference is valid before construction begins, so code that runs
+    // while the form is built can already reach it.
+    void* memory = ::operator new(sizeof(FormClass));
+    reference = static_cast<FormClass*>(memory);
+    FormClass* form = nullptr;
+    try {
+        form = ::new (memory) FormClass(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    try {
+        ReadFormDescription(*form, resources_);
+    } catch (...) {
+        reference = nullptr;
+        delete form;
+        throw;
+    }
+    if (form->OnCreate) Dispatch([form] { form->OnCreate(form); });
+    if (!mainForm_) {
+        form->CreateHandle();
+        mainForm_ = form;
+    }
+}

@@ -1,0 +1,37 @@
+// Push button state and drawing; the form routes input to it.
+#include "TButton.h"
+
+#include "TForm.h"
+
+TButton::TButton(TComponent* AOwner) : TControl(AOwner) {
+    Font.Color = colors::clBtnText;
+}
+
+void TButton::SetCaption(std::string value) {
+    if (value == caption_) return;
+    caption_ = std::move(value);
+    Invalidate();
+}
+
+void TButton::SetPressed(bool value) {
+    if (value == pressed_) return;
+    pressed_ = value;
+    Invalidate();
+}
+
+void TButton::SetFocused(bool value) {
+    if (value == focused_) return;
+    focused_ = value;
+    Invalidate();
+}
+
+void TButton::FontChanged() {
+    Font.Changed();
+    Invalidate();
+}
+
+void TButton::Paint(Surface& surface, const Rect& clip) {
+    System& system = Parent()->Sys();
+    system.DrawButtonFace(surface, BoundsRect(), pressed_, focused_, caption_, Font.Resolve(system),
+                          Font.Color, clip);
+}

@@ -1,0 +1,65 @@
+// Placement and visibility of controls, with repaint bookkeeping.
+#include "TControl.h"
+
+#include "TForm.h"
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+    if (parent_) parent_->RemoveControl(this);
+}
+
+void TControl::SetParent(TForm* form) {
+    if (parent_ == form) return;
+    if (parent_) {
+        Invalidate();
+        parent_->RemoveControl(this);
+    }
+    parent_ = form;
+    if (parent_) {
+        parent_->InsertControl(this);
+        Invalidate();
+    }
+}
+
+void TControl::MoveTo(const Rect& bounds) {
+    if (bounds == bounds_) return;  // the same place changes nothing and repaints nothing
+    Invalidate();
+    bounds_ = bounds;
+    Invalidate();
+}
+
+void TControl::SetLeft(int value) { MoveTo(Rect::FromSize(value, Top(), Width(), Height())); }
+void TControl::SetTop(int value) { MoveTo(Rect::FromSize(Left(), value, Width(), Height())); }
+void TControl::SetWidth(int value) { MoveTo(Rect::FromSize(Left(), Top(), value < 0 ? 0 : value, Height())); }
+void TControl::SetHeight(int value) { MoveTo(Rect::FromSize(Left(), Top(), Width(), value < 0 ? 0 : value)); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    MoveTo(Rect::FromSize(left, top, width < 0 ? 0 : width, height < 0 ? 0 : height));
+}
+
+void TControl::SetVisible(bool value) {
+    if (value == visible_) return;
+    visible_ = value;
+    // Shown or hidden, the rectangle must be redrawn either way.
+    if (parent_) parent_->InvalidateRect(bounds_);
+    if (!visible_ && parent_) parent_->ControlHidden(this);
+}
+
+void TControl::SetAlign(TAlign value) {
+    if (value == align_) return;
+    align_ = value;
+    if (parent_) parent_->Realign();
+}
+
+void TControl::Invalidate() {
+    if (parent_ && visible_) parent_->InvalidateRect(bounds_);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}

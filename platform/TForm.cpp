@@ -1,0 +1,256 @@
+// The form's window life, repaint bookkeeping and input routing.
+#include "TForm.h"
+
+#include <algorithm>
+
+#include "Exception.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TControl.h"
+
+namespace {
+// More separate areas than this are merged into one: a repaint is cheap,
+// bookkeeping of many small areas is not.
+constexpr std::size_t kMaxDirtyAreas = 16;
+
+const FormClassInfo kPlainFormInfo{TForm::ClassName, {}, {}};
+}  // namespace
+
+TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
+    dirty_.reserve(kMaxDirtyAreas);
+    controls_.reserve(64);
+}
+
+TForm::~TForm() {
+    // Controls are destroyed by TComponent after this body; they must not
+    // call back into a half-destroyed form.
+    const std::vector<TControl*> controls = std::move(controls_);
+    controls_.clear();
+    for (TControl* control : controls) control->SetParent(nullptr);
+    if (handleAllocated_ && Application) Application->Sys().DestroyWindow();
+}
+
+const FormClassInfo& TForm::ClassInfo() const { return kPlainFormInfo; }
+
+System& TForm::Sys() const {
+    if (!Application) throw Exception("Kein Anwendungsobjekt vorhanden");
+    return Application->Sys();
+}
+
+void TForm::SetColor(TColor value) {
+    if (value == color_) return;
+    color_ = value;
+    InvalidateAll();
+}
+
+void TForm::SetClientSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == clientWidth_ && height == clientHeight_) return;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    if (handleAllocated_) surface_.Resize(width, height);
+    Realign();
+    InvalidateAll();
+}
+
+void TForm::ClientResized(int width, int height) { SetClientSize(width, height); }
+
+void TForm::CreateHandle() {
+    if (handleAllocated_) return;
+    Sys().CreateWindow(WindowSpec{Caption, Application->Title(), clientWidth_, clientHeight_, Icon.get()});
+    handleAllocated_ = true;
+    surface_.Resize(clientWidth_, clientHeight_);
+    Realign();
+}
+
+void TForm::Show() {
+    CreateHandle();
+    if (shown_) return;
+    System& system = Sys();
+    const FrameExtents frame = system.ShowWindow();
+    if (Position == TPosition::poScreenCenter) {
+        // Centred by the outer size on the whole screen; each division drops
+        // its remainder and a window larger than the screen goes to 0.
+        const Size screen = system.ScreenSize();
+        const int outerWidth = clientWidth_ + frame.left + frame.right;
+        const int outerHeight = clientHeight_ + frame.top + frame.bottom;
+        Left = std::max((screen.width - outerWidth) / 2, 0);
+        Top = std::max((screen.height - outerHeight) / 2, 0);
+        system.MoveWindow(Left, Top);
+    }
+    shown_ = true;
+    InvalidateAll();
+    if (!activeControl_) FocusFirst();
+}
+
+void TForm::Close() {
+    // No close query and no close handler are assigned: the answer is yes,
+    // and for the main form the default action is to end the program.
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    shown_ = false;
+}
+
+void TForm::InsertControl(TControl* control) { controls_.push_back(control); }
+
+void TForm::RemoveControl(TControl* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    if (captured_ == control) captured_ = nullptr;
+    if (activeControl_ == control) activeControl_ = nullptr;
+}
+
+void TForm::ControlHidden(TControl* control) {
+    if (activeControl_ == control) SetActiveControl(nullptr);
+    if (auto* button = dynamic_cast<TButton*>(control)) button->SetPressed(false);
+}
+
+void TForm::Realign() {
+    for (TControl* control : controls_)
+        if (control->Align() == TAlign::alClient) control->SetBounds(0, 0, clientWidth_, clientHeight_);
+}
+
+void TForm::InvalidateRect(const Rect& area) {
+    const Rect clipped = Intersect(area, ClientRect());
+    if (clipped.IsEmpty()) return;
+    for (const Rect& marked : dirty_)
+        if (Intersect(marked, clipped) == clipped) return;  // already covered
+    if (dirty_.size() == kMaxDirtyAreas) {
+        Rect all = clipped;
+        for (const Rect& marked : dirty_) all = Union(all, marked);
+        dirty_.clear();
+        dirty_.push_back(all);
+        return;
+    }
+    dirty_.push_back(clipped);
+}
+
+void TForm::Repaint() {
+    if (dirty_.empty() || !handleAllocated_) return;
+    struct ClearOnExit {
+        std::vector<Rect>& areas;
+        ~ClearOnExit() { areas.clear(); }
+    } clear{dirty_};
+    for (const Rect& area : dirty_) {
+        surface_.Fill(area, color_, area);
+        // Labels and pictures in creation order, then the buttons above them.
+        for (const bool windowed : {false, true}) {
+            for (TControl* control : controls_) {
+                if (!control->Visible() || control->IsWindowed() != windowed) continue;
+                const Rect clip = Intersect(area, control->BoundsRect());
+                if (!clip.IsEmpty()) control->Paint(surface_, clip);
+            }
+        }
+    }
+    Sys().Present(surface_, dirty_);
+}
+
+TControl* TForm::ControlAt(int x, int y) const {
+    for (const bool windowed : {true, false}) {
+        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+            TControl* control = *it;
+            if (control->IsWindowed() == windowed && control->Visible() && control->BoundsRect().Contains(x, y))
+                return control;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::MouseDown(int x, int y, bool doubleClick) {
+    captured_ = ControlAt(x, y);
+    capturedByDoubleClick_ = false;
+    if (!captured_) return;
+    if (auto* button = dynamic_cast<TButton*>(captured_)) {
+        // A push button treats the second press of a double-click as a press.
+        SetActiveControl(button);
+        button->SetPressed(true);
+        return;
+    }
+    if (doubleClick) {
+        capturedByDoubleClick_ = true;
+        captured_->DblClick();
+    }
+}
+
+void TForm::MouseUp(int x, int y) {
+    TControl* target = captured_;
+    captured_ = nullptr;
+    if (!target) return;
+    // The rectangle as it is now: a control that moved since the press counts
+    // only if the pointer lies inside its new place.
+    const bool inside = target->Visible() && target->BoundsRect().Contains(x, y);
+    if (auto* button = dynamic_cast<TButton*>(target)) {
+        button->SetPressed(false);
+        if (inside) button->Click();
+        return;
+    }
+    if (inside && !capturedByDoubleClick_) target->Click();
+}
+
+void TForm::CancelCapture() {
+    if (auto* button = dynamic_cast<TButton*>(captured_)) button->SetPressed(false);
+    captured_ = nullptr;
+    if (spaceHeld_ && activeControl_) activeControl_->SetPressed(false);
+    spaceHeld_ = false;
+}
+
+void TForm::KeyDown(Key key, bool shift) {
+    switch (key) {
+        case Key::Tab:
+            FocusNext(shift);
+            break;
+        case Key::Enter:
+            if (activeControl_ && activeControl_->Visible()) activeControl_->Click();
+            break;
+        case Key::Space:
+            if (activeControl_ && activeControl_->Visible()) {
+                spaceHeld_ = true;
+                activeControl_->SetPressed(true);
+            }
+            break;
+        case Key::Other:
+            break;
+    }
+}
+
+void TForm::KeyUp(Key key) {
+    if (key != Key::Space || !spaceHeld_) return;
+    spaceHeld_ = false;
+    if (activeControl_ && activeControl_->Pressed()) {
+        activeControl_->SetPressed(false);
+        activeControl_->Click();
+    }
+}
+
+void TForm::SetActiveControl(TButton* control) {
+    if (control == activeControl_) return;
+    if (activeControl_) activeControl_->SetFocused(false);
+    activeControl_ = control;
+    if (activeControl_) activeControl_->SetFocused(true);
+}
+
+std::vector<TButton*> TForm::TabOrderedButtons() const {
+    std::vector<TButton*> buttons;
+    for (TControl* control : controls_)
+        if (auto* button = dynamic_cast<TButton*>(control); button && button->Visible()) buttons.push_back(button);
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const TButton* a, const TButton* b) { return a->TabOrder < b->TabOrder; });
+    return buttons;
+}
+
+void TForm::FocusFirst() {
+    const auto buttons = TabOrderedButtons();
+    if (!buttons.empty()) SetActiveControl(buttons.front());
+}
+
+void TForm::FocusNext(bool backwards) {
+    const auto buttons = TabOrderedButtons();
+    if (buttons.empty()) return;
+    const auto current = std::find(buttons.begin(), buttons.end(), activeControl_);
+    const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+    std::ptrdiff_t index = current == buttons.end() ? (backwards ? 0 : -1) : current - buttons.begin();
+    index = (index + (backwards ? count - 1 : 1)) % count;
+    SetActiveControl(buttons[static_cast<std::size_t>(index)]);
+}

@@ -1,0 +1,52 @@
+// Picture placement rules of the picture control.
+#include "TImage.h"
+
+#include "Surface.h"
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner) {}
+
+void TImage::SetPicture(TPicture picture) {
+    if (picture == picture_) return;
+    picture_ = std::move(picture);
+    FitToPicture();
+    Invalidate();
+}
+
+void TImage::SetAutoSize(bool value) {
+    if (value == autoSize_) return;
+    autoSize_ = value;
+    FitToPicture();
+}
+
+void TImage::SetStretch(bool value) {
+    if (value == stretch_) return;
+    stretch_ = value;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool value) {
+    if (value == center_) return;
+    center_ = value;
+    Invalidate();
+}
+
+void TImage::FitToPicture() {
+    if (autoSize_ && picture_ && !picture_->IsEmpty())
+        SetBounds(Left(), Top(), picture_->width, picture_->height);
+}
+
+Rect TImage::PictureRect() const {
+    if (!picture_) return Rect{};
+    if (stretch_) return BoundsRect();
+    if (center_) {
+        // Quotients round toward zero, as C++ division does.
+        return Rect::FromSize(Left() + (Width() - picture_->width) / 2, Top() + (Height() - picture_->height) / 2,
+                              picture_->width, picture_->height);
+    }
+    return Rect::FromSize(Left(), Top(), picture_->width, picture_->height);
+}
+
+void TImage::Paint(Surface& surface, const Rect& clip) {
+    if (!picture_) return;
+    surface.DrawImage(*picture_, PictureRect(), Intersect(clip, BoundsRect()));
+}

@@ -1,0 +1,71 @@
+// Label drawing: fill, then the laid-out caption lines.
+#include "TLabel.h"
+
+#include "TForm.h"
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {}
+
+void TLabel::TextChanged() {
+    linesValid_ = false;
+    Invalidate();
+}
+
+void TLabel::SetCaption(std::string value) {
+    if (value == caption_) return;
+    caption_ = std::move(value);
+    TextChanged();
+}
+
+void TLabel::SetAlignment(TAlignment value) {
+    if (value == alignment_) return;
+    alignment_ = value;
+    TextChanged();
+}
+
+void TLabel::SetWordWrap(bool value) {
+    if (value == wordWrap_) return;
+    wordWrap_ = value;
+    TextChanged();
+}
+
+void TLabel::SetTransparent(bool value) {
+    if (value == transparent_) return;
+    transparent_ = value;
+    Invalidate();
+}
+
+TColor TLabel::Color() const {
+    return parentColor_ && Parent() ? Parent()->Color() : color_;
+}
+
+void TLabel::SetColor(TColor value) {
+    // Storing a colour of its own turns the parent's colour off.
+    parentColor_ = false;
+    if (value == color_) return;
+    color_ = value;
+    Invalidate();
+}
+
+void TLabel::SetParentColor(bool value) {
+    if (value == parentColor_) return;
+    parentColor_ = value;
+    Invalidate();
+}
+
+void TLabel::FontChanged() {
+    Font.Changed();
+    TextChanged();
+}
+
+void TLabel::Paint(Surface& surface, const Rect& clip) {
+    if (!transparent_) surface.Fill(BoundsRect(), Color(), clip);
+    if (caption_.empty()) return;
+    const ::Font& font = Font.Resolve(Parent()->Sys());
+    if (!linesValid_ || linesWidth_ != Width()) {
+        lines_ = LayOutText(caption_, font, Width(), alignment_, wordWrap_);
+        linesValid_ = true;
+        linesWidth_ = Width();
+    }
+    for (const TextLine& line : lines_)
+        font.DrawLine(surface, Left() + line.x, Top() + line.y, line.text, Font.Color, clip);
+}

@@ -1,0 +1,46 @@
+// The timer component's switches; the application's queue does the timing.
+#include "TTimer.h"
+
+#include "Exception.h"
+#include "TApplication.h"
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTimer::~TTimer() {
+    if (running_ && Application) Application->Timers().Stop(*this);
+}
+
+void TTimer::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    Update();
+}
+
+void TTimer::SetInterval(std::uint32_t milliseconds) {
+    if (milliseconds == interval_) return;
+    interval_ = milliseconds;
+    Update();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    onTimer_ = std::move(handler);
+    Update();
+}
+
+void TTimer::Update() {
+    // Any change of setting restarts the timer's period, as a system timer
+    // that is killed and set again would.
+    const bool shouldRun = enabled_ && interval_ != 0 && onTimer_;
+    if (!Application) {
+        // Without the application's loop there is no one to grant a timer.
+        if (shouldRun) throw Exception("Nicht genügend Timer verfügbar");
+        return;
+    }
+    TimerQueue& queue = Application->Timers();
+    queue.Stop(*this);
+    if (shouldRun) queue.Start(*this, Application->Sys().NowMs());
+}
+
+void TTimer::Tick() {
+    if (onTimer_) onTimer_(this);
+}

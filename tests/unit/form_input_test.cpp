@@ -1,0 +1,146 @@
+// Mouse and keyboard rules of the widget layer, on the test form: which
+// control takes a press, when a click is raised, and the keyboard focus.
+#include <gtest/gtest.h>
+
+#include "TestForm.h"
+
+namespace {
+std::string Joined(const std::vector<std::string>& log) {
+    std::string out;
+    for (const auto& entry : log) out += (out.empty() ? "" : ",") + entry;
+    return out;
+}
+
+struct MouseCase {
+    const char* name;
+    int pressX, pressY;
+    int releaseX, releaseY;
+    bool secondPressIsDouble;  // a second press and release follow at the release point
+    const char* expected;
+};
+
+// Lower 20..49, Plain 25..34 (no handler, above Lower), Upper 40..69 (above
+// both), buttons OK 120..179 x 10..39 and Cancel 120..179 x 50..79.
+const MouseCase kMouseCases[] = {
+    {"press and release inside", 22, 22, 48, 48 - 10, false, "LowerClick"},
+    {"press inside, release outside", 22, 22, 5, 5, false, ""},
+    {"press beside, release inside", 5, 5, 22, 22, false, ""},
+    {"release outside the window", 22, 22, -10, 300, false, ""},
+    {"overlap goes to the later control", 45, 45, 45, 45, false, "UpperClick"},
+    {"control without handler takes the press", 27, 27, 27, 27, false, ""},
+    {"background and labels do nothing", 5, 65, 5, 65, false, ""},
+    {"double-click raises the double-click event, no second click", 60, 60, 60, 60, true, "UpperClick,UpperDblClick"},
+    {"double-click without a handler counts once", 22, 22, 22, 22, true, "LowerClick"},
+    {"button clicks on release over itself", 130, 20, 170, 30, false, "OkClick"},
+    {"button pressed, released elsewhere", 130, 20, 130, 60, false, ""},
+    {"double-click on a button is two clicks", 130, 60, 130, 60, true, "CancelClick,CancelClick"},
+};
+
+class MouseRules : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseRules, RaiseTheExpectedEvents) {
+    const MouseCase& c = GetParam();
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    app.system.Press(c.pressX, c.pressY);
+    app.system.Release(c.releaseX, c.releaseY);
+    if (c.secondPressIsDouble) {
+        app.system.Press(c.releaseX, c.releaseY, true);
+        app.system.Release(c.releaseX, c.releaseY);
+    }
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MouseRules, ::testing::ValuesIn(kMouseCases));
+
+TEST(MouseInput, HiddenControlsTakeNothing) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    app.form->Upper->SetVisible(false);
+    app.system.Click(45, 45);  // falls through to Lower
+    app.Settle();
+    app.form->Lower->SetVisible(false);
+    app.system.Click(45, 45);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "LowerClick");
+}
+
+TEST(MouseInput, ReleaseIsJudgedAtTheControlsNewPlace) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    TImage& upper = *app.form->Upper;
+
+    app.system.Press(45, 45);
+    app.Settle();
+    upper.SetLeft(150);  // jumps away between press and release
+    app.system.Release(45, 45);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "");
+
+    upper.SetLeft(40);
+    app.system.Press(45, 45);
+    app.Settle();
+    upper.SetLeft(100);  // now 100..129: the pointer is inside the new place
+    app.system.Release(105, 45);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "UpperClick");
+}
+
+TEST(MouseInput, OnlyTheLeftButtonClicks) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    SystemEvent down;
+    down.kind = SystemEvent::Kind::MouseDown;
+    down.button = 3;
+    down.x = down.y = 22;
+    SystemEvent up = down;
+    up.kind = SystemEvent::Kind::MouseUp;
+    app.system.Push(down);
+    app.system.Push(up);
+    app.Settle();
+    EXPECT_TRUE(app.form->log.empty());
+}
+
+TEST(Keyboard, FirstButtonInTabOrderHasTheFocusAndEnterOrSpacePressIt) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    ASSERT_EQ(app.form->ActiveControl(), app.form->Cancel) << "TabOrder 0 takes the focus at the first showing";
+    app.system.Key(Key::Enter);
+    app.system.Key(Key::Space);
+    app.system.Key(Key::Tab);
+    app.system.Key(Key::Enter);
+    app.system.Key(Key::Tab, /*shift=*/true);
+    app.system.Key(Key::Other);
+    app.system.Key(Key::Space);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "CancelClick,CancelClick,OkClick,CancelClick");
+}
+
+TEST(Keyboard, HidingTheFocusedButtonDropsTheFocusAndTabSkipsHiddenButtons) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    app.form->Cancel->SetVisible(false);
+    EXPECT_EQ(app.form->ActiveControl(), nullptr);
+    app.system.Key(Key::Enter);
+    app.system.Key(Key::Tab);
+    app.system.Key(Key::Tab);
+    app.system.Key(Key::Enter);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "OkClick");
+}
+
+TEST(Keyboard, ClickingAButtonGivesItTheFocus) {
+    TestApp app;
+    app.form->Show();
+    app.system.Click(130, 20);
+    app.Settle();
+    EXPECT_EQ(app.form->ActiveControl(), app.form->OK);
+}
+}  // namespace

@@ -257,7 +257,7 @@ TEST(BmpDecoder, MalformedFilesAreRefusedWithTheirFault) {
             ADD_FAILURE() << testCase.name << ": expected EInvalidGraphic, got a " << image.width << " x "
                           << image.height << " picture";
         } catch (const EInvalidGraphic& error) {
-            EXPECT_NE(error.Message().find(testCase.expectedMessage), std::string::npos)
+            EXPECT_TRUE(error.Message().find(testCase.expectedMessage) != std::string::npos)
                 << testCase.name << ": expected a message containing \"" << testCase.expectedMessage
                 << "\", got \"" << error.Message() << "\"";
         }

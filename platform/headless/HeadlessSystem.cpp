@@ -100,8 +100,10 @@ void HeadlessSystem::RequestClose() {
 void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t untilMs) {
     system.SetHorizon(untilMs);
     while (!application.Terminated()) {
-        const bool worked = application.HandleMessage();
-        if (!worked && system.NowMs() >= untilMs) break;
+        // What falls due exactly at the horizon is still delivered: stop only
+        // when a step at the horizon found nothing to do.
+        const bool atHorizon = system.NowMs() >= untilMs;
+        if (!application.HandleMessage() && atHorizon) break;
     }
 }
 

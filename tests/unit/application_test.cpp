@@ -1,0 +1,163 @@
+// The application object: title, form creation and its failures, the error
+// box, closing, and where the window is first shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "SystemFonts.h"
+#include "TestForm.h"
+
+namespace {
+
+TEST(ApplicationTitle, ComesFromTheProgramFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Spiele\\ABC.DEF.EXE", "Abc"},
+        {"/usr/games/kistenflitz", "kistenflitz"},  // the first letter is kept as it is
+        {"/home/anna/build.d/KISTENFLITZ", "Kistenflitz"},
+        {"/home/anna/Kisten.Flitz", "Kisten"},
+        {"Kistenflitz.exe", "Kistenflitz"},
+        {"/opt/x/.hidden", ""},
+        {"", ""},
+    };
+    for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
+}
+
+TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
+    TestApp app;
+    TTestForm& form = *app.form;
+    ASSERT_EQ(app.application->MainForm(), &form);
+    EXPECT_EQ(form.Name, "TestForm");
+    EXPECT_EQ(form.Caption, "Probe");
+    const char* order[] = {"Back", "Caption1", "Lower", "Plain", "Upper", "OK", "Cancel", "Tick"};
+    ASSERT_EQ(form.ComponentCount(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form.Components(i)->Name, order[i]);
+    EXPECT_EQ(form.Upper->BoundsRect(), Rect::FromSize(40, 40, 30, 30));
+    EXPECT_EQ(form.log, std::vector<std::string>{"FormCreate"});
+    EXPECT_TRUE(app.system.windowCreated);
+    EXPECT_FALSE(app.system.windowShown) << "the window stays hidden until the application runs";
+    EXPECT_EQ(app.system.window.className, "kistenflitz");
+    EXPECT_EQ(app.system.window.caption, "Probe");
+}
+
+TEST(CreateForm, AMissingDescriptionLeavesNothingBehind) {
+    HeadlessSystem system;
+    TestResources resources;
+    TApplication application(system, resources.Table());
+    TTestForm* form = nullptr;
+    try {
+        application.CreateForm(form);
+        FAIL() << "expected an error";
+    } catch (const EResNotFound& error) {
+        EXPECT_EQ(error.Message(), "Ressource TTestForm nicht gefunden");
+    }
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(application.ComponentCount(), 0);
+    EXPECT_EQ(application.MainForm(), nullptr);
+    application.Run();  // no main form: returns at once
+    EXPECT_FALSE(system.windowShown);
+}
+
+TEST(CreateForm, AnErrorInOnCreateIsReportedAndCreationGoesOn) {
+    TTestForm::onCreate = [] { throw Exception("Kaputt."); };
+    TestApp app;
+    ASSERT_NE(app.form, nullptr);
+    EXPECT_EQ(app.application->MainForm(), app.form);
+    ASSERT_EQ(app.system.errorBoxes.size(), 1u);
+    EXPECT_EQ(app.system.errorBoxes[0].caption, "kistenflitz");
+    EXPECT_EQ(app.system.errorBoxes[0].text, "Kaputt..") << "the full stop is added whatever the text ends with";
+}
+
+TEST(CreateForm, AnAbortInOnCreateIsDroppedWithoutAWord) {
+    TTestForm::onCreate = [] { throw EAbort("still"); };
+    TestApp app;
+    EXPECT_TRUE(app.system.errorBoxes.empty());
+    EXPECT_EQ(app.application->MainForm(), app.form);
+}
+
+TEST(HandlerErrors, ReleaseTheMouseCaptureAndTheLoopGoesOn) {
+    TestApp app;
+    app.form->Show();
+    app.form->Lower->OnClick = [](TObject*) { throw Exception("Daneben"); };
+    app.system.Click(22, 22);
+    app.system.Click(22, 22);
+    app.system.Press(130, 20);  // a held button is let go when an error is reported
+    app.Settle();
+    app.form->OK->OnClick = [](TObject*) { throw std::runtime_error("fremd"); };
+    app.system.Release(130, 20);
+    app.Settle();
+    ASSERT_EQ(app.system.errorBoxes.size(), 3u);
+    EXPECT_EQ(app.system.errorBoxes[0].text, "Daneben.");
+    EXPECT_EQ(app.system.errorBoxes[2].text, "fremd.");
+    EXPECT_FALSE(app.form->OK->Pressed());
+    EXPECT_FALSE(app.application->Terminated());
+}
+
+TEST(Closing, EachWayEndsTheLoopOnceAndAtOnce) {
+    const std::pair<const char*, std::function<void(TestApp&)>> ways[] = {
+        {"close from a handler", [](TestApp& app) { app.form->onTick = [&app] { app.form->Close(); }; app.form->Tick->SetEnabled(true); }},
+        {"two closes in a row", [](TestApp& app) { app.form->Close(); app.form->Close(); }},
+        {"the window's close command", [](TestApp& app) { app.system.RequestClose(); app.system.RequestClose(); }},
+        {"the system ends the program", [](TestApp& app) { SystemEvent quit; quit.kind = SystemEvent::Kind::Quit; app.system.Push(quit); app.system.Click(22, 22); }},
+    };
+    for (const auto& [name, act] : ways) {
+        TestApp app;
+        act(app);
+        RunToEnd(*app.application, app.system, 10'000);
+        EXPECT_TRUE(app.application->Terminated()) << name;
+        EXPECT_LE(app.system.NowMs(), 100u) << name;
+        EXPECT_EQ(std::count(app.form->log.begin(), app.form->log.end(), "LowerClick"), 0) << name;
+        EXPECT_TRUE(app.system.errorBoxes.empty()) << name;
+        app.application.reset();
+        EXPECT_TRUE(app.system.windowDestroyed) << name << ": the clean-up destroys the window";
+    }
+}
+
+TEST(Showing, CentresByTheOuterSizeOnlyAtTheFirstShowing) {
+    struct Case {
+        Size screen;
+        FrameExtents frame;
+        int left, top;
+    };
+    // Client 200 x 100; the frame makes the outer size.
+    const Case cases[] = {
+        {{1280, 1024}, {4, 23, 4, 4}, 536, 448},  // (1280-208)/2, (1024-127)/2 drops the half
+        {{1280, 1024}, {0, 0, 0, 0}, 540, 462},
+        {{201, 50}, {4, 23, 4, 4}, 0, 0},  // larger than the screen on both axes
+        {{209, 128}, {4, 23, 4, 4}, 0, 0},  // one pixel to spare: half a pixel is dropped
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        app.system.screen = c.screen;
+        app.system.frame = c.frame;
+        app.form->Show();
+        app.form->Show();
+        EXPECT_EQ(app.system.outerLeft, c.left);
+        EXPECT_EQ(app.system.outerTop, c.top);
+        EXPECT_EQ(app.system.moveCount, 1);
+    }
+}
+
+TEST(LayoutMeasure, NothingScalesWhenTheLineHeightIsAsStored) {
+    TestApp app;
+    EXPECT_EQ(app.form->ClientWidth(), 200);
+    EXPECT_EQ(app.form->Upper->BoundsRect(), Rect::FromSize(40, 40, 30, 30));
+}
+
+TEST(LayoutMeasure, ScalesPlacesSizesAndFontsByTheMeasuredLineHeight) {
+    HeadlessSystem system;
+    system.pixelsPerInch = 120;  // font height -11 becomes -14 before it is measured
+    const int measured = OpenSystemFont({"Comic Sans MS", -14})->LineHeight();
+    ASSERT_NE(measured, 15);
+    const TestResources resources = MakeTestResources(TestFormDescription());
+    TApplication application(system, resources.Table());
+    TTestForm* form = nullptr;
+    application.CreateForm(form);
+    auto scaled = [&](int v) { return static_cast<int>(std::lround(v * measured / 15.0)); };
+    EXPECT_EQ(form->ClientWidth(), scaled(200));
+    EXPECT_EQ(form->ClientHeight(), scaled(100));
+    EXPECT_EQ(form->Upper->Left(), scaled(40));
+    EXPECT_EQ(form->Upper->Width(), scaled(70) - scaled(40));
+    EXPECT_EQ(form->Caption1->Font.Height, scaled(-11));
+}
+}  // namespace

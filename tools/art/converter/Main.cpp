@@ -1,0 +1,70 @@
+// kf_artconv: turns renders and pixel maps into the stored forms of the
+// game's artwork. Run by tools/art/render.sh; not part of the game's build.
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "BmpWriter.h"
+#include "FixedPalette.h"
+#include "IconWriter.h"
+#include "OwnPalette.h"
+#include "PixelMap.h"
+#include "Ppm.h"
+#include "Reduce.h"
+
+namespace {
+
+constexpr art::Rgb kParcelBackground{0, 115, 0};
+// The renders carry the background exactly, but a little slack keeps
+// anti-aliasing noise at the flat area from costing palette entries.
+constexpr int kParcelBackgroundTolerance = 3;
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  kf_artconv photo  RENDER.ppm FACTOR OUT.bmp   reduce, dither to the fixed palette, 8 bpp\n"
+                 "  kf_artconv parcel RENDER.ppm FACTOR OUT.bmp   reduce, own palette around (0,115,0), RLE8\n"
+                 "  kf_artconv icon   MAP.txt OUT.ico             32 x 32 pixel map to a 4 bpp icon\n"
+                 "  kf_artconv motif  MAP.txt SCALE OUT.ppm       pixel map to an image map for POV-Ray\n";
+    return 2;
+}
+
+int Factor(const std::string& text) {
+    const int value = std::atoi(text.c_str());
+    if (value < 1 || value > 64) throw std::invalid_argument("factor '" + text + "' is not between 1 and 64");
+    return value;
+}
+
+std::string ReadText(const std::string& path) {
+    const auto bytes = art::ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    try {
+        if ((command == "photo" || command == "parcel") && argc == 5) {
+            const art::RgbImage render = art::ParsePpm(art::ReadFileBytes(argv[2]));
+            const art::RgbImage reduced = art::ReduceByBox(render, Factor(argv[3]));
+            const auto bytes = command == "photo"
+                                   ? art::EncodeBmp8(art::DitherToFixedPalette(reduced))
+                                   : art::EncodeBmpRle8(art::QuantiseAroundBackground(reduced, kParcelBackground,
+                                                                                      kParcelBackgroundTolerance));
+            art::WriteFileBytes(argv[4], bytes);
+        } else if (command == "icon" && argc == 4) {
+            art::WriteFileBytes(argv[3], art::EncodeIcon(art::ParsePixelMap(ReadText(argv[2]))));
+        } else if (command == "motif" && argc == 5) {
+            const art::PixelMap map = art::ParsePixelMap(ReadText(argv[2]));
+            art::WriteFileBytes(argv[4], art::EncodePpm(art::PixelMapToImage(map, Factor(argv[3]))));
+        } else {
+            return Usage();
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "kf_artconv " << command << ": " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

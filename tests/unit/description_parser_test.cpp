@@ -238,7 +238,7 @@ TEST(DescriptionParser, MalformedTextsAreRejectedWithTheirPlace) {
 // Parses from a buffer of exactly the text's size, so that a read past its
 // end is caught by the address sanitizer instead of landing on a terminator.
 void ParseExactBuffer(std::string_view text) {
-    std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
+    std::unique_ptr<char[]> buffer(new char[text.size()]);
     text.copy(buffer.get(), text.size());
     ParseDescription(std::string_view(buffer.get(), text.size()));
 }

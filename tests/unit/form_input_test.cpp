@@ -36,6 +36,8 @@ const MouseCase kMouseCases[] = {
     {"double-click on a button is two clicks", 130, 60, 130, 60, true, "CancelClick,CancelClick"},
 };
 
+void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.name; }
+
 class MouseRules : public ::testing::TestWithParam<MouseCase> {};
 
 TEST_P(MouseRules, RaiseTheExpectedEvents) {

@@ -21,6 +21,8 @@ struct SwitchCase {
     Times expected;                      // ticks up to 500 ms
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
+
 class TimerSwitches : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(TimerSwitches, FollowTheContract) {

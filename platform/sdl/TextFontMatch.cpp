@@ -23,9 +23,25 @@ struct PatternHolder {
     }
 };
 
+// fontconfig's configuration for the whole process, released at exit so
+// that leak checkers see a clean end.
+class FontConfigSession {
+public:
+    static void Ensure() { static FontConfigSession session; }
+    FontConfigSession(const FontConfigSession&) = delete;
+    FontConfigSession& operator=(const FontConfigSession&) = delete;
+
+private:
+    FontConfigSession() {
+        if (!FcInit()) throw Exception("Cannot read the font configuration");
+    }
+    ~FontConfigSession() { FcFini(); }
+};
+
 }  // namespace
 
 FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
+    FontConfigSession::Ensure();
     PatternHolder request(FcPatternCreate());
     if (!request.pattern) throw Exception("Out of memory while looking up a font");
     if (!family.empty()) FcPatternAddString(request.pattern, FC_FAMILY, AsFcString(family));

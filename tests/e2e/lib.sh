@@ -1,0 +1,137 @@
+# Shell helpers for the end-to-end tests: drive a real window on an X display
+# with xdotool and judge it from screenshots. Source it; every wait here is
+# bounded, so a hang fails the test instead of blocking the run.
+# Needs: xdotool, xwininfo, import and /usr/bin/convert (ImageMagick).
+
+# The stand-in `convert` early on some PATHs is not ImageMagick.
+E2E_CONVERT=${E2E_CONVERT:-/usr/bin/convert}
+E2E_TMP=${E2E_TMP:-$(mktemp -d "${TMPDIR:-/tmp}/kf-e2e.XXXXXX")}
+
+e2e_log() { echo "e2e: $*" >&2; }
+e2e_fail() {
+    echo "e2e: FAIL: $*" >&2
+    exit 1
+}
+
+# Every X tool runs under `timeout`: given a bad window id, xwininfo falls
+# back to asking for a click and would wait for ever.
+
+# Milliseconds on the wall clock, for bounded polling.
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_start_xvfb: starts Xvfb on a free display number (chosen by the server
+# itself, so parallel runs never collide), exports DISPLAY, and sets
+# E2E_XVFB_PID. The caller kills it, e.g. with e2e_stop_xvfb in a trap.
+e2e_start_xvfb() {
+    local displayfile="$E2E_TMP/xvfb-display"
+    : >"$displayfile"
+    Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$E2E_TMP/xvfb.log" &
+    E2E_XVFB_PID=$!
+    local deadline=$(($(e2e_now_ms) + 10000))
+    while [[ ! -s "$displayfile" ]]; do
+        if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+            cat "$E2E_TMP/xvfb.log" >&2
+            e2e_fail "Xvfb exited before it opened a display"
+        fi
+        (($(e2e_now_ms) < deadline)) || e2e_fail "Xvfb named no display within 10 s"
+        sleep 0.05
+    done
+    export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
+}
+
+e2e_stop_xvfb() {
+    if [[ -n "${E2E_XVFB_PID:-}" ]]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+        E2E_XVFB_PID=
+    fi
+}
+
+# True when a window manager runs on the display (it would add a frame).
+e2e_has_window_manager() {
+    timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# e2e_find_window PID [TIMEOUT_S]: prints the id of the first visible window
+# of process PID.
+e2e_find_window() {
+    local pid=$1 seconds=${2:-10} window
+    window=$(timeout "$seconds" xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+    [[ -n "$window" ]] || e2e_fail "no visible window of process $pid within ${seconds} s"
+    echo "$window"
+}
+
+# e2e_client_size WINDOW: prints "WIDTH HEIGHT" of the client area.
+e2e_client_size() {
+    timeout 10 xwininfo -id "$1" | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w, h}'
+}
+
+# e2e_screen_size: prints "WIDTH HEIGHT" of the whole screen.
+e2e_screen_size() {
+    timeout 10 xwininfo -root | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w, h}'
+}
+
+# e2e_client_position WINDOW: prints "X Y", the client area's place on the screen.
+e2e_client_position() {
+    timeout 10 xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
+}
+
+# e2e_screenshot WINDOW FILE: the client area as a PNG.
+e2e_screenshot() {
+    timeout 10 import -window "$1" "png:$2" 2>/dev/null || e2e_fail "could not capture window $1"
+}
+
+# e2e_pixel_at WINDOW X Y: prints the client pixel at (X, Y) as RRGGBB.
+e2e_pixel_at() {
+    local shot="$E2E_TMP/shot-$$.png"
+    e2e_screenshot "$1" "$shot"
+    "$E2E_CONVERT" "$shot" -depth 8 -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+}
+
+# e2e_wait_for_pixel WINDOW X Y RRGGBB [TIMEOUT_MS]: polls until the pixel
+# shows the colour (a screenshot can beat the repaint); fails on timeout,
+# saying which colour it saw last.
+e2e_wait_for_pixel() {
+    local window=$1 x=$2 y=$3 expected=${4^^} deadline=$(($(e2e_now_ms) + ${5:-5000})) got
+    while :; do
+        got=$(e2e_pixel_at "$window" "$x" "$y")
+        [[ "$got" == "$expected" ]] && return 0
+        (($(e2e_now_ms) < deadline)) || e2e_fail "pixel ($x,$y): expected $expected, got $got"
+        sleep 0.05
+    done
+}
+
+# e2e_click WINDOW X Y [BUTTON]: a click at client coordinates.
+e2e_click() {
+    timeout 10 xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}" || e2e_fail "xdotool could not click"
+}
+
+# e2e_send_close WINDOW: a window manager's close request (WM_DELETE_WINDOW),
+# sent with kf_send_close (path in KF_SEND_CLOSE, or on PATH).
+e2e_send_close() {
+    timeout 10 "${KF_SEND_CLOSE:-kf_send_close}" "$1" || e2e_fail "could not send WM_DELETE_WINDOW to $1"
+}
+
+# e2e_wait_exit PID [TIMEOUT_S]: waits for a child process to end and
+# returns its exit status; kills it and fails if it outlives the timeout.
+e2e_wait_exit() {
+    local pid=$1 deadline=$(($(e2e_now_ms) + ${2:-10} * 1000))
+    while kill -0 "$pid" 2>/dev/null; do
+        if (($(e2e_now_ms) >= deadline)); then
+            kill -KILL "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            e2e_fail "process $pid still running after ${2:-10} s"
+        fi
+        sleep 0.05
+    done
+    local status=0
+    wait "$pid" || status=$?
+    return "$status"
+}
+
+# e2e_cleanup: stops our Xvfb (if any) and removes the screenshots; for traps.
+e2e_cleanup() {
+    e2e_stop_xvfb
+    [[ -n "${E2E_TMP:-}" && -d "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
+    return 0
+}

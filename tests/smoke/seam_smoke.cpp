@@ -1,0 +1,104 @@
+// kf_seam_smoke: the real SDL seam on its own, for the smoke test. A 200x100
+// window in one colour with a line of text and a button face; a left click
+// inside repaints it in another colour; a close request ends it with 0.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "sdl/SdlSystem.h"
+#include "Surface.h"
+
+namespace {
+
+constexpr std::uint32_t kFirstColour = 0x3366CC;
+constexpr std::uint32_t kClickedColour = 0xCC6633;
+constexpr int kWidth = 200;
+constexpr int kHeight = 100;
+// Nothing in the test takes this long: a stuck program ends itself.
+constexpr std::uint64_t kWatchdogMs = 60000;
+
+// A 32x32 icon with a transparent border, to exercise the icon path.
+Image MakeIcon() {
+    Image icon;
+    icon.width = 32;
+    icon.height = 32;
+    icon.pixels.assign(32 * 32, MakePixel(0, 0, 0, 0));
+    for (int y = 4; y < 28; ++y) {
+        for (int x = 4; x < 28; ++x) icon.pixels[static_cast<std::size_t>(y) * 32 + x] = MakePixel(200, 30, 30);
+    }
+    return icon;
+}
+
+void Paint(System& system, Surface& surface, const Font& font, std::uint32_t colour) {
+    surface.Fill(surface.Bounds(), colour, surface.Bounds());
+    font.DrawLine(surface, 10, 10, "Päckchen", 0xFFFFFF, surface.Bounds());
+    system.DrawButtonFace(surface, Rect::FromSize(100, 55, 90, 36), false, true, "Start", font, 0x000000,
+                          surface.Bounds());
+    const Rect all = surface.Bounds();
+    system.Present(surface, std::span<const Rect>(&all, 1));
+}
+
+}  // namespace
+
+int main() {
+    try {
+        auto system = CreateSdlSystem();
+        const Image icon = MakeIcon();
+        WindowSpec spec;
+        spec.caption = "Seam smoke";
+        spec.className = "kf_seam_smoke";
+        spec.clientWidth = kWidth;
+        spec.clientHeight = kHeight;
+        spec.icon = &icon;
+        system->CreateWindow(spec);
+        const FrameExtents frame = system->ShowWindow();
+        const Size screen = system->ScreenSize();
+        const int outerWidth = kWidth + frame.left + frame.right;
+        const int outerHeight = kHeight + frame.top + frame.bottom;
+        system->MoveWindow(std::max((screen.width - outerWidth) / 2, 0),
+                           std::max((screen.height - outerHeight) / 2, 0));
+
+        FontRequest request;
+        request.name = "Comic Sans MS";
+        request.height = -16;
+        const auto font = system->OpenFont(request);
+        Surface surface(kWidth, kHeight);
+        std::uint32_t colour = kFirstColour;
+        Paint(*system, surface, *font, colour);
+
+        const std::uint64_t watchdog = system->NowMs() + kWatchdogMs;
+        SystemEvent event;
+        for (;;) {
+            if (!system->WaitEvent(event, watchdog)) {
+                std::fprintf(stderr, "kf_seam_smoke: no close request within %llu ms\n",
+                             static_cast<unsigned long long>(kWatchdogMs));
+                return 2;
+            }
+            switch (event.kind) {
+                case SystemEvent::Kind::MouseUp:
+                    if (event.button == 1 && surface.Bounds().Contains(event.x, event.y)) {
+                        colour = kClickedColour;
+                        Paint(*system, surface, *font, colour);
+                    }
+                    break;
+                case SystemEvent::Kind::Exposed:
+                    Paint(*system, surface, *font, colour);
+                    break;
+                case SystemEvent::Kind::CloseRequest:
+                    system->DestroyWindow();
+                    return 0;
+                case SystemEvent::Kind::Quit:
+                    system->DestroyWindow();
+                    return 3;
+                default:
+                    break;
+            }
+        }
+    } catch (const ENoDisplay& error) {
+        std::fprintf(stderr, "kf_seam_smoke: %s\n", error.what());
+        return 77;
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "kf_seam_smoke: %s\n", error.what());
+        return 1;
+    }
+}

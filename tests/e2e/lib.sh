@@ -2,6 +2,8 @@
 # with xdotool and judge it from screenshots. Source it; every wait here is
 # bounded, so a hang fails the test instead of blocking the run.
 # Needs: xdotool, xwininfo, import and /usr/bin/convert (ImageMagick).
+# Tests that move the pointer share one display: give their ctest entries
+# RESOURCE_LOCK x11_display so that ctest -j runs them one at a time.
 
 # The stand-in `convert` early on some PATHs is not ImageMagick.
 E2E_CONVERT=${E2E_CONVERT:-/usr/bin/convert}
@@ -36,7 +38,8 @@ e2e_start_xvfb() {
         (($(e2e_now_ms) < deadline)) || e2e_fail "Xvfb named no display within 10 s"
         sleep 0.05
     done
-    export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
+    DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
+    export DISPLAY
 }
 
 e2e_stop_xvfb() {

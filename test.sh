@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Kistenflitz in the default and the sanitizer presets and runs every
+# test, in a private virtual display when there is none. Installs missing
+# Debian packages first. Exit status 0 only when everything passed.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$root"
+
+source tools/install-deps.sh
+kf_install_missing "${KF_TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+for preset in default sanitize; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j"$jobs"
+done
+
+source tests/e2e/lib.sh
+trap e2e_cleanup EXIT
+if [[ -z "${DISPLAY:-}" ]]; then
+    e2e_start_xvfb
+    echo "Testing on a private Xvfb display $DISPLAY"
+fi
+# SDL would otherwise start a session bus of its own for every window.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1
+
+failed=0
+summaries=()
+for preset in default sanitize; do
+    log="$E2E_TMP/ctest-$preset.log"
+    status=0
+    ctest --preset "$preset" -j"$jobs" </dev/null 2>&1 | tee "$log" || status=$?
+    ((status == 0)) || failed=1
+    summaries+=("$preset: $(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || echo "ctest failed to run")")
+done
+
+echo
+echo "Summary"
+printf '  %s\n' "${summaries[@]}"
+exit "$failed"

@@ -1,0 +1,74 @@
+# Debian packages the project needs, and installing the missing ones.
+# Sourced by test.sh and play.sh; defines lists and functions only.
+#   kf_install_missing PACKAGE...   installs those not yet installed
+# shellcheck disable=SC2034  # the lists are read by the scripts that source this
+
+# Building the program. The test packages are here too because the default
+# preset configures the test suite, which needs GoogleTest to configure.
+KF_BUILD_PACKAGES=(
+    cmake make g++ pkg-config
+    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev libx11-dev
+    googletest libgtest-dev
+)
+# Running it: fontconfig finds the fonts, Comic Neue stands in for the
+# window's font family.
+KF_RUNTIME_PACKAGES=(fontconfig fonts-comic-neue)
+# Testing it in a virtual display, driven by xdotool and judged from
+# screenshots (ImageMagick); benchmarks build when Google Benchmark is there.
+KF_TEST_PACKAGES=(
+    "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}"
+    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+)
+KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
+
+kf_is_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Prints the command prefix that gives root, or fails when there is none.
+kf_root_prefix() {
+    if [[ $EUID -eq 0 ]]; then
+        return 0
+    fi
+    if ! command -v sudo >/dev/null 2>&1; then
+        return 1
+    fi
+    # In CI or without a terminal nobody can type a password: never ask.
+    if [[ -n "${CI:-}" || ! -t 0 ]]; then
+        echo "sudo -n"
+    else
+        echo "sudo"
+    fi
+}
+
+kf_install_missing() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "Not a Debian system: make sure these are installed: $*" >&2
+        return 0
+    fi
+    local missing=() package
+    for package in "$@"; do
+        kf_is_installed "$package" || missing+=("$package")
+    done
+    ((${#missing[@]} == 0)) && return 0
+
+    local prefix
+    if ! prefix=$(kf_root_prefix); then
+        echo "Missing packages: ${missing[*]}" >&2
+        echo "Installing them needs root: run this as root, or install sudo." >&2
+        return 1
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if [[ -z "${KF_APT_UPDATED:-}" ]]; then
+        $prefix apt-get update </dev/null || {
+            echo "apt-get update failed" >&2
+            return 1
+        }
+        KF_APT_UPDATED=1
+    fi
+    $prefix apt-get install -y --no-install-recommends "${missing[@]}" </dev/null || {
+        echo "Could not install: ${missing[*]}" >&2
+        return 1
+    }
+}

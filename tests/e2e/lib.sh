@@ -64,6 +64,39 @@ e2e_find_window() {
     echo "$window"
 }
 
+# e2e_find_window_by_title TITLE [TIMEOUT_MS]: prints the id of a top-level
+# window named TITLE. The SDL message box is such a window, owned by another
+# process and named in UTF8_STRING, so it is found in the tree by name.
+e2e_find_window_by_title() {
+    local title=$1 deadline=$(($(e2e_now_ms) + ${2:-5000})) window
+    while :; do
+        window=$(timeout 10 xwininfo -root -tree 2>/dev/null |
+            awk -v title="\"$title\":" 'index($0, title) {print $1; exit}') || true
+        [[ -n "$window" ]] && { echo "$window"; return 0; }
+        (($(e2e_now_ms) < deadline)) || e2e_fail "no window named \"$title\" within ${2:-5000} ms"
+        sleep 0.05
+    done
+}
+
+# e2e_press_key WINDOW KEY: focuses the window and types KEY (xdotool name).
+e2e_press_key() {
+    timeout 10 xdotool windowfocus --sync "$1" key "$2" || e2e_fail "could not press $2 in window $1"
+}
+
+# e2e_window_exists WINDOW: true while the window is there.
+e2e_window_exists() {
+    timeout 10 xwininfo -id "$1" >/dev/null 2>&1
+}
+
+# e2e_wait_window_gone WINDOW [TIMEOUT_MS]
+e2e_wait_window_gone() {
+    local deadline=$(($(e2e_now_ms) + ${2:-5000}))
+    while e2e_window_exists "$1"; do
+        (($(e2e_now_ms) < deadline)) || e2e_fail "window $1 still there after ${2:-5000} ms"
+        sleep 0.05
+    done
+}
+
 # e2e_client_size WINDOW: prints "WIDTH HEIGHT" of the client area.
 e2e_client_size() {
     timeout 10 xwininfo -id "$1" | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w, h}'

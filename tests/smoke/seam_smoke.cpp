@@ -1,6 +1,7 @@
 // kf_seam_smoke: the real SDL seam on its own, for the smoke test. A 200x100
 // window in one colour with a line of text and a button face; a left click
-// inside repaints it in another colour; a close request ends it with 0.
+// inside repaints it in another colour, a right click shows the error box and
+// repaints in a third once it is confirmed; a close request ends it with 0.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::uint32_t kFirstColour = 0x3366CC;
 constexpr std::uint32_t kClickedColour = 0xCC6633;
+constexpr std::uint32_t kConfirmedColour = 0x33CC66;
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 // Nothing in the test takes this long: a stuck program ends itself.
@@ -76,8 +78,13 @@ int main() {
             }
             switch (event.kind) {
                 case SystemEvent::Kind::MouseUp:
-                    if (event.button == 1 && surface.Bounds().Contains(event.x, event.y)) {
+                    if (!surface.Bounds().Contains(event.x, event.y)) break;
+                    if (event.button == 1) {
                         colour = kClickedColour;
+                        Paint(*system, surface, *font, colour);
+                    } else if (event.button == 3) {
+                        system->ShowErrorBox("kf_seam_smoke", "Probefehler.");
+                        colour = kConfirmedColour;
                         Paint(*system, surface, *font, colour);
                     }
                     break;

@@ -1,0 +1,18 @@
+// The start-up sequence: initialise, create the main window from its stored
+// description, run the loop. An error that escapes is shown, then the
+// program ends normally.
+#include "WinMain.h"
+
+#include "TApplication.h"
+#include "TForm1.h"
+
+int WinMain(void* /*hInstance*/, void* /*hPrevInstance*/, char* /*lpCmdLine*/, int /*nCmdShow*/) {
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+    }
+    return 0;
+}

@@ -130,17 +130,18 @@ public:
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override {
         if (TakeBuffered(event)) return true;
         for (;;) {
+            // A deadline already passed still takes what is queued, so that
+            // overdue timers never starve the player's input.
             int timeout = -1;
             if (deadlineMs) {
                 const std::uint64_t now = NowMs();
-                if (now >= *deadlineMs) return false;
-                timeout = static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
+                timeout = now >= *deadlineMs ? 0 : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
             }
             SDL_Event sdlEvent;
             if (SDL_WaitEventTimeout(&sdlEvent, timeout) == 0) {
-                // Timed out, or SDL has no queue at all: without a deadline
-                // that would wait for ever, so report nothing instead.
-                if (!deadlineMs) return false;
+                // Without a deadline this only happens when SDL has no queue
+                // at all: report nothing rather than wait for ever.
+                if (!deadlineMs || timeout == 0) return false;
                 continue;
             }
             if (Translate(sdlEvent, event)) return true;

@@ -1,7 +1,8 @@
 // kf_seam_smoke: the real SDL seam on its own, for the smoke test. A 200x100
 // window in one colour with a line of text and a button face; a left click
 // inside repaints it in another colour, a right click shows the error box and
-// repaints in a third once it is confirmed; a close request ends it with 0.
+// repaints in a third once it is confirmed, a double-click paints a fourth;
+// a close request ends it with 0.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -14,6 +15,7 @@ namespace {
 constexpr std::uint32_t kFirstColour = 0x3366CC;
 constexpr std::uint32_t kClickedColour = 0xCC6633;
 constexpr std::uint32_t kConfirmedColour = 0x33CC66;
+constexpr std::uint32_t kDoubleClickColour = 0x9933CC;
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 // Nothing in the test takes this long: a stuck program ends itself.
@@ -70,6 +72,7 @@ int main() {
 
         const std::uint64_t watchdog = system->NowMs() + kWatchdogMs;
         SystemEvent event;
+        bool pressWasDouble = false;
         for (;;) {
             if (!system->WaitEvent(event, watchdog)) {
                 std::fprintf(stderr, "kf_seam_smoke: no close request within %llu ms\n",
@@ -77,9 +80,17 @@ int main() {
                 return 2;
             }
             switch (event.kind) {
+                case SystemEvent::Kind::MouseDown:
+                    if (event.button != 1) break;
+                    pressWasDouble = event.doubleClick;
+                    if (pressWasDouble) {
+                        colour = kDoubleClickColour;
+                        Paint(*system, surface, *font, colour);
+                    }
+                    break;
                 case SystemEvent::Kind::MouseUp:
                     if (!surface.Bounds().Contains(event.x, event.y)) break;
-                    if (event.button == 1) {
+                    if (event.button == 1 && !pressWasDouble) {
                         colour = kClickedColour;
                         Paint(*system, surface, *font, colour);
                     } else if (event.button == 3) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real SDL seam on a real X display: window size and place, the first
-# frame's pixels, a click that repaints, the error box, and a window
+# frame's pixels, a click that repaints, the error box, a double-click, and a window
 # manager's close request that ends the program with 0. Skips (77) without a
 # display.
 set -euo pipefail
@@ -45,6 +45,12 @@ box=$(e2e_find_window_by_title kf_seam_smoke 5000)
 e2e_press_key "$box" Return
 e2e_wait_window_gone "$box" 5000
 e2e_wait_for_pixel "$window" 5 5 33CC66 5000
+
+# The second press of a quick pair is a double-click, and its release is no
+# click of its own: the double-click colour stays.
+timeout 10 xdotool mousemove --window "$window" 60 80 click --repeat 2 --delay 80 1 ||
+    e2e_fail "xdotool could not double-click"
+e2e_wait_for_pixel "$window" 5 5 9933CC 5000
 
 e2e_send_close "$window"
 status=0

@@ -11,8 +11,10 @@ kf_install_missing "${KF_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 for preset in default sanitize; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j"$jobs"
+    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; }; then
+        echo "test.sh: the $preset build failed; no tests were run" >&2
+        exit 1
+    fi
 done
 
 source tests/e2e/lib.sh

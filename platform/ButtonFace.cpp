@@ -13,7 +13,9 @@ constexpr std::uint32_t kShadow = 0x808080;
 constexpr std::uint32_t kDarkShadow = 0x000000;
 constexpr std::uint32_t kFrame = 0x000000;
 
-constexpr Rect Inset(const Rect& r, int by) { return Rect{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+constexpr Rect Inset(const Rect& r, int by) {
+    return Rect{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
 
 // One ring of one-pixel lines: `topLeft` on the top row and left column,
 // `bottomRight` on the others; the bottom-right colour owns both far corners.

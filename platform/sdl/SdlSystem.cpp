@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -37,7 +36,8 @@ std::string ReadProgramPath() {
     for (;;) {
         const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length < 0) return {};
-        if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
+        const auto size = static_cast<std::size_t>(length);
+        if (size < buffer.size()) return std::string(buffer.data(), size);
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -135,7 +135,9 @@ public:
             int timeout = -1;
             if (deadlineMs) {
                 const std::uint64_t now = NowMs();
-                timeout = now >= *deadlineMs ? 0 : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
+                timeout = now >= *deadlineMs
+                              ? 0
+                              : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
             }
             SDL_Event sdlEvent;
             if (SDL_WaitEventTimeout(&sdlEvent, timeout) == 0) {

@@ -79,7 +79,9 @@ public:
 
 private:
     TextLibrary() {
-        if (TTF_Init() != 0) throw Exception(std::string("Cannot start the text renderer: ") + TTF_GetError());
+        if (TTF_Init() != 0) {
+            throw Exception(std::string("Cannot start the text renderer: ") + TTF_GetError());
+        }
         if (FT_Init_FreeType(&freeType_) != 0) {
             TTF_Quit();
             throw Exception("Cannot start FreeType");
@@ -153,8 +155,9 @@ public:
         const Rect area = Intersect(Intersect(Rect::FromSize(x, top, glyphs->w, glyphs->h), clip),
                                     surface.Bounds());
         for (int py = area.top; py < area.bottom; ++py) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
-                                                              static_cast<std::ptrdiff_t>(py - top) * glyphs->pitch);
+            const auto* bytes = static_cast<const Uint8*>(glyphs->pixels) +
+                                static_cast<std::ptrdiff_t>(py - top) * glyphs->pitch;
+            const auto* row = reinterpret_cast<const Uint32*>(bytes);
             for (int px = area.left; px < area.right; ++px) {
                 surface.Blend(px, py, rgb, static_cast<std::uint8_t>(row[px - x] >> 24));
             }

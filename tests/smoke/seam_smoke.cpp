@@ -28,7 +28,9 @@ Image MakeIcon() {
     icon.height = 32;
     icon.pixels.assign(32 * 32, MakePixel(0, 0, 0, 0));
     for (int y = 4; y < 28; ++y) {
-        for (int x = 4; x < 28; ++x) icon.pixels[static_cast<std::size_t>(y) * 32 + x] = MakePixel(200, 30, 30);
+        for (int x = 4; x < 28; ++x) {
+            icon.pixels[static_cast<std::size_t>(y) * 32 + x] = MakePixel(200, 30, 30);
+        }
     }
     return icon;
 }

@@ -97,7 +97,8 @@ TEST(SystemFonts, DrawsInTheRequestedColourAndOnlyInsideTheClip) {
             if (pixel == 0xFF0000) fullyCovered = true;
             // Red over white: every blend keeps full red and equal green and blue.
             ASSERT_EQ(pixel >> 16, 0xFFu) << "at " << x << "," << y << " got " << std::hex << pixel;
-            ASSERT_EQ((pixel >> 8) & 0xFF, pixel & 0xFF) << "at " << x << "," << y << " got " << std::hex << pixel;
+            ASSERT_EQ((pixel >> 8) & 0xFF, pixel & 0xFF)
+                << "at " << x << "," << y << " got " << std::hex << pixel;
         }
     }
     EXPECT_TRUE(fullyCovered) << "expected solid stems in pure red, got only blended edges";
@@ -123,7 +124,8 @@ TEST(SystemFonts, UnderlineLiesBelowTheBaselineAcrossTheText) {
     EXPECT_TRUE(plain.IsEmpty()) << "expected nothing below the baseline, got " << Describe(plain);
     const auto [underlined, width] = inkBelowBaseline(true);
     ASSERT_FALSE(underlined.IsEmpty()) << "expected an underline, got nothing below the baseline";
-    EXPECT_LT(underlined.bottom, top + 47) << "expected the underline inside the line, got " << Describe(underlined);
+    EXPECT_LT(underlined.bottom, top + 47)
+        << "expected the underline inside the line, got " << Describe(underlined);
     EXPECT_GE(underlined.Width(), width * 9 / 10) << "expected a line across " << width << " px, got "
                                                   << Describe(underlined);
 }

@@ -4,7 +4,7 @@
 global_settings { assumed_gamma 1.0 max_trace_level 12 }
 background { rgb <0.006, 0.004, 0.003> }
 
-#declare WaxColour = <1.0, 0.90, 0.70>;
+#declare WaxColour = <1.0, 0.92, 0.74>;
 #declare Wax = texture {
   pigment { rgb WaxColour }
   normal { bumps 0.08 scale 0.15 }
@@ -98,7 +98,7 @@ light_source { <0, FlameBase + 0.5, 0> color rgb <1.0, 0.75, 0.45> * 2.2
   looks_like { sphere { 0, 0.01 pigment { rgbt 1 } } }
 }
 // A little fill from the front so the wax shows its drips against the dark.
-light_source { <-2.5, 3.6, -7> color rgb <1.0, 0.72, 0.42> * 0.55 }
+light_source { <-2.5, 3.6, -7> color rgb <1.0, 0.80, 0.55> * 0.8 }
 light_source { <3, 1.0, -6> color rgb <0.9, 0.6, 0.35> * 0.12 shadowless }
 
 camera {

@@ -12,7 +12,7 @@ global_settings {
     pretrace_start 0.08 pretrace_end 0.01
     count 80 nearest_count 6 error_bound 1.2 recursion_limit 1
     low_error_factor 0.6 gray_threshold 0.0 minimum_reuse 0.015
-    brightness 0.8 adc_bailout 0.01 / 2
+    brightness 0.7 adc_bailout 0.01 / 2
   }
 }
 #default { finish { ambient 0 diffuse 0.7 } }
@@ -40,7 +40,7 @@ light_source { <0.5, 1.8, -3.2> color rgb <1.0, 0.74, 0.48> * 0.12 shadowless }
 
 // ---------------------------------------------------------------- room
 #declare Plaster = texture {
-  pigment { granite color_map { [0 rgb <0.80, 0.74, 0.62>] [1 rgb <0.86, 0.80, 0.68>] } scale 0.3 }
+  pigment { granite color_map { [0 rgb <0.74, 0.67, 0.54>] [1 rgb <0.80, 0.73, 0.60>] } scale 0.3 }
   normal { granite 0.06 scale 0.05 }
   finish { diffuse 0.75 }
 }
@@ -271,22 +271,6 @@ light_source { <2.5, 0.3, FireplaceFront + 0.05> color rgb <1.0, 0.45, 0.12> * 0
 }
 union {
   object { TreeShape texture { Needles } }
-  // ragged branch tips round every tier's lower edge
-  #declare Seed = seed(11);
-  #declare Tier = 0;
-  #while (Tier < 7)
-    #declare Low = 0.22 + Tier * 0.29;
-    #declare Base = 0.72 * (1 - Tier / 7.4);
-    #declare Tip = 0;
-    #while (Tip < 10 + (7 - Tier) * 5)
-      cone { <0, 0, 0>, 0.05 * (1 - Tier / 9), <Base * 0.95, -0.06, 0>, 0.004
-        rotate y * (Tip * 360 / (10 + (7 - Tier) * 5) + rand(Seed) * 10)
-        translate y * (Low + 0.12) texture { Needles }
-      }
-      #declare Tip = Tip + 1;
-    #end
-    #declare Tier = Tier + 1;
-  #end
   cylinder { <0, 0, 0>, <0, 0.3, 0>, 0.05 texture { DarkWood } }
   // a red pot-skirt of cloth around the foot
   cone { <0, 0, 0>, 0.32, <0, 0.2, 0>, 0.22 texture { BowRed } }
@@ -300,6 +284,33 @@ union {
   }
   translate <TreeX, 0, TreeZ>
 }
+// Foliage: drooping twigs all over every tier, so the outline is ragged and
+// the surface has depth.
+#declare Twig = sphere { 0, 1 scale <0.11, 0.018, 0.045> translate x * 0.07 }
+#declare Seed = seed(11);
+union {
+  #declare Tier = 0;
+  #while (Tier < 7)
+    #declare Low = 0.22 + Tier * 0.29;
+    #declare Base = 0.72 * (1 - Tier / 7.4);
+    #declare Twigs = 0;
+    #while (Twigs < 300 * (1 - Tier / 7.4))
+      #declare Along = pow(rand(Seed), 0.7) * 0.45;
+      #declare Radius = Base + (0.02 - Base) * (0.45 - Along) / 0.55;
+      object { Twig
+        rotate x * (rand(Seed) * 40 - 20) rotate z * (-18 - rand(Seed) * 25)
+        translate x * (Radius * (0.8 + rand(Seed) * 0.1))
+        rotate y * (rand(Seed) * 360)
+        translate y * (Low + 0.45 - Along)
+      }
+      #declare Twigs = Twigs + 1;
+    #end
+    #declare Tier = Tier + 1;
+  #end
+  texture { Needles }
+  translate <TreeX, 0, TreeZ>
+}
+
 // Lights and baubles hang on the outside of the tiers: the radius of the
 // outermost tier at a height.
 #macro TreeRadius(Height)
@@ -317,9 +328,11 @@ union {
 #end
 #declare TreeLight = union {
   sphere { 0, 0.018 texture { pigment { rgb <1.0, 0.9, 0.65> } finish { emission 4.0 diffuse 0 } } }
-  // a soft halo, as a camera sees a small bright bulb
-  sphere { 0, 0.075 hollow
-    texture { pigment { spherical color_map { [0 rgbt <1, 0.7, 0.35, 1>] [0.5 rgbt <1, 0.72, 0.38, 0.8>] [1 rgbt <1, 0.85, 0.6, 0.2>] } scale 0.075 } finish { emission 1.0 diffuse 0 } }
+  // a soft halo, as a camera sees a small bright bulb: a disc facing the
+  // camera, bright in the middle and fading out
+  disc { 0, z, 0.05
+    texture { pigment { spherical color_map { [0 rgbt <1, 0.62, 0.28, 1>] [0.45 rgbt <1, 0.66, 0.32, 0.75>] [1 rgbt <1, 0.85, 0.6, 0.1>] } scale 0.05 } finish { emission 1.2 diffuse 0 } }
+    translate -z * 0.02
   }
   no_shadow
 }
@@ -327,7 +340,7 @@ union {
 #declare Count = 0;
 #while (Count < 150)
   #declare Height = 0.3 + rand(Seed) * (TreeHeight - 0.4);
-  #declare Radius = TreeRadius(Height) + 0.012;
+  #declare Radius = TreeRadius(Height) + 0.05;
   #declare Angle = rand(Seed) * 360;
   object { TreeLight translate <Radius, Height, 0> rotate y * Angle translate <TreeX, 0, TreeZ> }
   #declare Count = Count + 1;
@@ -335,7 +348,7 @@ union {
 #declare Count = 0;
 #while (Count < 46)
   #declare Height = 0.35 + rand(Seed) * (TreeHeight - 0.55);
-  #declare Radius = TreeRadius(Height) + 0.03;
+  #declare Radius = TreeRadius(Height) + 0.07;
   #declare Angle = rand(Seed) * 360;
   #declare Gold = (rand(Seed) < 0.45);
   sphere { 0, 0.035 + rand(Seed) * 0.015

@@ -11,7 +11,7 @@ background { srgb <0, 115, 0> / 255 }
 #macro Panel(File)
   box { <0, 0, 0>, <1, 1, 0.001>
     pigment { image_map { ppm File gamma srgb once } }
-    finish { ambient 0 emission 0.12 diffuse 0.8 specular 0.3 roughness 0.02 }
+    finish { ambient 0 emission 0.12 diffuse 0.8 specular 0.12 roughness 0.04 }
     translate <-0.5, -0.5, -0.5005>
   }
 #end
@@ -34,8 +34,8 @@ background { srgb <0, 115, 0> / 255 }
     #declare Shift = <0, 0.12, 0>;
   #break
   #case (2)  // nearly square-on, the reindeer panel in front
-    #declare Yaw = 98; #declare Pitch = 9; #declare Roll = 0; #declare Distance = 3.1;
-    #declare Shift = <0.03, -0.06, 0>;
+    #declare Yaw = 101; #declare Pitch = 11; #declare Roll = 2; #declare Distance = 3.2;
+    #declare Shift = <0.02, -0.08, 0>;
   #break
   #case (3)  // tilted the other way
     #declare Yaw = -34; #declare Pitch = 22; #declare Roll = 18; #declare Distance = 3.75;

@@ -14,7 +14,7 @@ int main() {
         TApplication application(*system, EmbeddedResources());
         return WinMain(nullptr, nullptr, nullptr, 0);
     } catch (const ENoDisplay& error) {
-        std::cerr << "kistenflitz: " << error.Message() << "\n"
+        std::cerr << "kistenflitz: " << error.what() << "\n"
                   << "The game needs a graphical display (X11 or Wayland). Start it from a desktop session,\n"
                   << "or in a virtual one: xvfb-run -a ./play.sh\n";
         return 1;

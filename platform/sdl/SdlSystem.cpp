@@ -3,6 +3,8 @@
 // layer does all the bookkeeping.
 #include "SdlSystem.h"
 
+#include "Exception.h"
+
 #include <SDL.h>
 #include <unistd.h>
 

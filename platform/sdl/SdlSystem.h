@@ -2,14 +2,16 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
-#include "Exception.h"
 #include "System.h"
 
 // There is no display to open a window on: the program cannot run at all.
-class ENoDisplay : public Exception {
+// Deliberately outside the Exception family, so that no error box (which
+// could not be shown either) swallows it on the way to the entry.
+class ENoDisplay : public std::runtime_error {
 public:
-    using Exception::Exception;
+    using std::runtime_error::runtime_error;
 };
 
 // The seam over SDL's video system. Throws ENoDisplay when the environment

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Exception.h"
 #include "sdl/SdlSystem.h"
 #include "Surface.h"
 

@@ -171,3 +171,122 @@ e2e_cleanup() {
     [[ -n "${E2E_TMP:-}" && -d "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
     return 0
 }
+
+# --- Judging the game's window from screenshots --------------------------
+# The helpers below measure shots with kf_shot_probe (path in KF_SHOT_PROBE,
+# or on PATH). Areas are "X Y W H" in client pixels.
+
+# The counter label, and the backdrop colour of every view of the parcel.
+E2E_COUNTER_AREA="504 0 57 49"
+E2E_TARGET_COLOUR=007300
+
+e2e_probe() {
+    timeout 20 "${KF_SHOT_PROBE:-kf_shot_probe}" "$@" || e2e_fail "kf_shot_probe $* failed"
+}
+
+# e2e_capture WINDOW NAME: a shot kept as $E2E_TMP/NAME.png, with a PPM copy
+# for kf_shot_probe; prints the PPM's path.
+e2e_capture() {
+    local png="$E2E_TMP/$2.png" ppm="$E2E_TMP/$2.ppm"
+    e2e_screenshot "$1" "$png"
+    "$E2E_CONVERT" "$png" -depth 8 "ppm:$ppm" || e2e_fail "could not convert $png"
+    echo "$ppm"
+}
+
+# e2e_png PPM: the PNG a capture was made from, for failure messages.
+e2e_png() { echo "${1%.ppm}.png"; }
+
+# e2e_areas_overlap AREA AREA: true when the two share a pixel.
+e2e_areas_overlap() {
+    local ax ay aw ah bx by bw bh
+    read -r ax ay aw ah _ <<<"$1"
+    read -r bx by bw bh _ <<<"$2"
+    ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
+}
+
+# e2e_target_box PPM: the area of the shown target, found as the largest
+# solid patch of its backdrop colour; "0 0 0 0" when there is none.
+e2e_target_box() {
+    local found
+    found=$(e2e_probe box "$1" "$E2E_TARGET_COLOUR")
+    if [[ "$found" == none ]]; then echo "0 0 0 0"; else echo "${found% *}"; fi
+}
+
+# e2e_sleep_into_second MS: sleeps until MS milliseconds past a change of the
+# calendar second (the next one, or this one if that point is still ahead).
+e2e_sleep_into_second() {
+    local into=$((($(date +%s%N) / 1000000) % 1000)) target=$1
+    ((into < target)) || target=$((target + 1000))
+    local wait=$((target - into))
+    sleep "$((wait / 1000)).$(printf '%03d' $((wait % 1000)))"
+}
+
+# e2e_click_apart WINDOW X Y: a click at least 600 ms after the previous one
+# made through here, so that SDL never pairs them into a double-click.
+E2E_LAST_CLICK_MS=0
+e2e_click_apart() {
+    local wait=$((E2E_LAST_CLICK_MS + 600 - $(e2e_now_ms)))
+    ((wait <= 0)) || sleep "0.$(printf '%03d' "$wait")"
+    e2e_click "$1" "$2" "$3"
+    E2E_LAST_CLICK_MS=$(e2e_now_ms)
+}
+
+# e2e_catch_target WINDOW NAME: catches the shown target. The target stands
+# still within a calendar second, so it is aimed at from a shot taken early
+# in one and clicked before the second is out; the hit is seen in the counter.
+# Up to three seconds are tried (the target may jump between shot and click,
+# or cover the counter). Sets E2E_CAUGHT_AREA ("X Y W H": where the caught
+# target stood), E2E_AIM_SHOT (the shot aimed from) and E2E_HIT_SHOT (a shot
+# with the raised counter, no target over it). Shots are named NAME-*.
+e2e_catch_target() {
+    local window=$1 name=$2 attempt second aim box x y w h hit hitbox deadline reference=
+    for attempt in 1 2 3; do
+        e2e_sleep_into_second 200
+        second=$(date +%s)
+        aim=$(e2e_capture "$window" "$name-aim$attempt")
+        box=$(e2e_target_box "$aim")
+        read -r x y w h <<<"$box"
+        ((w >= 8 && h >= 8)) ||
+            e2e_fail "target: expected a #$E2E_TARGET_COLOUR patch of at least 8x8, got ${w}x$h in $(e2e_png "$aim")"
+        if e2e_areas_overlap "$box" "$E2E_COUNTER_AREA"; then
+            e2e_log "target stands over the counter in $(e2e_png "$aim"); trying the next second"
+            continue
+        fi
+        # The counter as it was before the first click: a retry must not
+        # mistake an earlier, unseen hit for its own.
+        [[ -n "$reference" ]] || reference=$aim
+        if [[ "$(date +%s)" != "$second" ]]; then
+            e2e_log "second over before the click; trying the next one"
+            continue
+        fi
+        e2e_click_apart "$window" $((x + w / 2)) $((y + h / 2))
+        deadline=$(($(e2e_now_ms) + 1500))
+        while (($(e2e_now_ms) < deadline)); do
+            hit=$(e2e_capture "$window" "$name-hit$attempt")
+            hitbox=$(e2e_target_box "$hit")
+            if ! e2e_areas_overlap "$hitbox" "$E2E_COUNTER_AREA"; then
+                if (($(e2e_probe differ "$reference" "$hit" $E2E_COUNTER_AREA) > 0)); then
+                    E2E_CAUGHT_AREA="$x $y $w $h"
+                    E2E_AIM_SHOT=$aim
+                    E2E_HIT_SHOT=$hit
+                    return 0
+                fi
+            fi
+            sleep 0.05
+        done
+        e2e_log "click at $((x + w / 2)),$((y + h / 2)) did not show in the counter ($(e2e_png "$hit")); trying again"
+    done
+    e2e_fail "no hit in three tries: last aimed from $(e2e_png "$aim"), last looked at $(e2e_png "${hit:-$aim}")"
+}
+
+# e2e_keep_on_failure STATUS: for EXIT traps of tests that keep their shots
+# when they fail; removes the folder when they passed.
+e2e_keep_on_failure() {
+    if [[ "$1" != 0 && -d "$E2E_TMP" ]]; then
+        echo "e2e: screenshots kept in $E2E_TMP:" >&2
+        ls "$E2E_TMP"/*.png 2>/dev/null | sed 's/^/e2e:   /' >&2 || true
+        e2e_stop_xvfb
+    else
+        e2e_cleanup
+    fi
+}

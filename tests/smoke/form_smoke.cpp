@@ -1,0 +1,60 @@
+// kf_form_smoke: the widget layer on the real SDL seam, with a form class of
+// its own read from its own stored description: a picture and a button that
+// hides and shows it. Ends with 0 when its window is closed.
+#include <iostream>
+
+#include "Resources.h"
+#include "SdlSystem.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "TImage.h"
+
+namespace {
+
+class TSmokeForm : public TForm {
+public:
+    static constexpr std::string_view ClassName = "TSmokeForm";
+    explicit TSmokeForm(TComponent* AOwner) : TForm(AOwner) {}
+
+    TImage* Picture = nullptr;
+    TButton* Toggle = nullptr;
+
+    void ToggleClick(TObject* /*Sender*/) { Picture->SetVisible(!Picture->Visible()); }
+
+    const FormClassInfo& ClassInfo() const override;
+};
+
+constexpr MemberBinding kMembers[] = {
+    BindMember<&TSmokeForm::Picture>("Picture"),
+    BindMember<&TSmokeForm::Toggle>("Toggle"),
+};
+constexpr HandlerBinding kHandlers[] = {
+    BindHandler<&TSmokeForm::ToggleClick>("ToggleClick"),
+};
+constexpr FormClassInfo kClassInfo{TSmokeForm::ClassName, kMembers, kHandlers};
+
+const FormClassInfo& TSmokeForm::ClassInfo() const { return kClassInfo; }
+
+TSmokeForm* SmokeForm = nullptr;
+
+}  // namespace
+
+int main() {
+    try {
+        const std::unique_ptr<System> system = CreateSdlSystem();
+        TApplication application(*system, EmbeddedResources());
+        // A start-up error is printed, not shown in the error box: no one
+        // would be there to confirm it.
+        Application->Initialize();
+        Application->CreateForm(SmokeForm);
+        Application->Run();
+        return 0;
+    } catch (const ENoDisplay& error) {
+        std::cerr << "kf_form_smoke: " << error.what() << "\n";
+        return 77;
+    } catch (const std::exception& error) {
+        std::cerr << "kf_form_smoke: " << error.what() << "\n";
+        return 1;
+    }
+}

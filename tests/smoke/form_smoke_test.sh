@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The widget layer in a real window: a form of its own class read from its
+# description, its stretched picture, a button click whose handler hides the
+# picture and a second that shows it again, and a window manager's close
+# request that ends the program with 0. Skips (77) without a display.
+set -euo pipefail
+program=$1
+export KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
+if [[ -z "${DISPLAY:-}" ]]; then
+    echo "form smoke: no DISPLAY, skipped"
+    exit 77
+fi
+source "$(dirname "$0")/../e2e/lib.sh"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+pid=
+trap 'status=$?; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; e2e_keep_on_failure $status' EXIT
+
+"$program" </dev/null >"$E2E_TMP/program.log" 2>&1 &
+pid=$!
+window=$(e2e_find_window "$pid" 10)
+name=$(timeout 10 xdotool getwindowname "$window")
+[[ "$name" == Formprobe ]] || e2e_fail "caption: expected Formprobe, got $name"
+size=$(e2e_client_size "$window")
+[[ "$size" == "240 120" ]] || e2e_fail "client size: expected 240 120, got $size"
+
+# The 40x30 picture stretched to 60x45 at (20,20): its yellow top-left
+# quarter, its blue rest, the form's green around it, the button's face.
+yellow="30 28" blue="70 58"
+e2e_wait_for_pixel "$window" 5 5 008000 5000
+e2e_wait_for_pixel "$window" $yellow FFCC00 1000
+e2e_wait_for_pixel "$window" $blue 3366CC 1000
+shown=$(e2e_capture "$window" shown)
+got=$(e2e_probe count "$shown" 3366CC 20 20 60 45)
+((got > 1500 && got < 2100)) ||
+    e2e_fail "blue picture pixels in 20,20 60x45: expected 1500..2100 (the picture less its yellow quarter), got $got ($(e2e_png "$shown"))"
+got=$(e2e_probe count "$shown" C0C0C0 120 40 100 40)
+((got > 2000)) || e2e_fail "grey button face pixels: expected more than 2000, got $got ($(e2e_png "$shown"))"
+
+e2e_click_apart "$window" 170 60
+e2e_wait_for_pixel "$window" $yellow 008000 5000
+e2e_wait_for_pixel "$window" $blue 008000 1000
+hidden=$(e2e_capture "$window" hidden)
+got=$(e2e_probe count "$hidden" 008000 20 20 60 45)
+((got == 2700)) || e2e_fail "green where the hidden picture was: expected 2700, got $got ($(e2e_png "$hidden"))"
+
+e2e_click_apart "$window" 170 60
+e2e_wait_for_pixel "$window" $yellow FFCC00 5000
+e2e_wait_for_pixel "$window" $blue 3366CC 1000
+
+e2e_send_close "$window"
+status=0
+e2e_wait_exit "$pid" 5 || status=$?
+pid=
+[[ "$status" == 0 ]] || e2e_fail "exit status after the close request: expected 0, got $status ($(cat "$E2E_TMP/program.log"))"
+echo "form smoke: passed"

@@ -13,6 +13,7 @@
 #include "OwnPalette.h"
 #include "Ppm.h"
 #include "Reduce.h"
+#include "Strips.h"
 #include "TestBitmap.h"
 
 namespace {
@@ -191,6 +192,30 @@ TEST(Ppm, ReadsPovRayHeadersWithCommentsAndWideSamples) {
 
     bytes.pop_back();
     EXPECT_THROW(art::ParsePpm(bytes), std::runtime_error) << "a short file must not be read past its end";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Strips, TakeEachStripsOwnRowsOnly) {
+    // Each strip holds its own rows; the renderer leaves the rest black, here
+    // marked so a row taken from the wrong strip shows.
+    std::vector<art::RgbImage> strips;
+    for (int k = 0; k < 3; ++k) {
+        strips.push_back(Flat(2, 5, art::Rgb{99, 99, 99}));
+        for (int y = k * 2; y < std::min(5, k * 2 + 2); ++y) {
+            for (int x = 0; x < 2; ++x) strips.back().At(x, y) = art::Rgb{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(y), 0};
+        }
+    }
+    const art::RgbImage combined = art::CombineStrips(strips, 2);
+    for (int y = 0; y < 5; ++y) {
+        EXPECT_EQ(combined.At(1, y), (art::Rgb{static_cast<std::uint8_t>(y / 2), static_cast<std::uint8_t>(y), 0})) << "row " << y;
+    }
+    EXPECT_THROW(art::CombineStrips(strips, 1), std::invalid_argument) << "three strips of one row leave rows out";
+    EXPECT_THROW(art::CombineStrips(strips, 3), std::invalid_argument) << "the third strip of three rows starts below the picture";
+    strips[1] = Flat(2, 4, art::Rgb{});
+    EXPECT_THROW(art::CombineStrips(strips, 2), std::invalid_argument) << "strips of another size";
 }
 
 }  // namespace

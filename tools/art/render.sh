@@ -19,14 +19,15 @@ if [ -z "$converter" ]; then
 fi
 
 threads=$(nproc 2>/dev/null || echo 4)
-# render SCENE OUTPUT WIDTH HEIGHT [Declare=...]: anti-aliased, quiet, no window.
+# render SCENE OUTPUT WIDTH HEIGHT [Declare=...]: anti-aliased, quiet, no window;
+# no jitter, so every run gives the same pixels.
 render() {
     scene=$1 output=$2 width=$3 height=$4
     shift 4
     log="$out/${output%.ppm}.log"
-    echo "rendering $output ($width x $height)"
+    echo "rendering $output"
     (cd "$out" && povray +I"$here/scenes/$scene" +O"$output" +FP +W"$width" +H"$height" \
-        +A0.05 +AM2 +R3 -D -V +WT"$threads" "$@") >"$log" 2>&1 || {
+        +A0.05 +AM2 -J +R3 -D -V +WT"$threads" "$@") >"$log" 2>&1 || {
         grep -A4 -i "error" "$log" >&2
         echo "render.sh: POV-Ray failed on $scene, see $log" >&2
         exit 1
@@ -39,7 +40,26 @@ for motif in bauble reindeer star head; do
 done
 
 # Every picture is rendered at four times its size and reduced by the converter.
-render living-room.pov living-room.ppm 1920 1368
+# The room is rendered in strips, one single-threaded POV-Ray run each, all at
+# once. A threaded run of this scene differs in a few pixels from one run to
+# the next (its 32-pixel blocks start in whatever order the threads take
+# them), and the dither spreads such a difference over the whole photo.
+# Adaptive anti-aliasing is off for the same reason; the 4 x 4 reduction
+# does the anti-aliasing.
+room_rows=72
+strips=""
+pids=""
+for strip in $(seq 0 18); do
+    first=$((strip * room_rows + 1))
+    last=$(((strip + 1) * room_rows))
+    (render living-room.pov "room-strip$strip.ppm" 1920 1368 -A +WT1 +SR$first +ER$last) &
+    pids="$pids $!"
+    strips="$strips $out/room-strip$strip.ppm"
+done
+for pid in $pids; do
+    wait "$pid" || exit 1
+done
+"$converter" combine "$out/living-room.ppm" "$room_rows" $strips
 "$converter" photo "$out/living-room.ppm" 4 "$form/wohnzimmer.bmp"
 
 render candle.pov candle.ppm 516 1060

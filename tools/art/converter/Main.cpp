@@ -4,6 +4,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "BmpWriter.h"
 #include "FixedPalette.h"
@@ -12,6 +13,7 @@
 #include "PixelMap.h"
 #include "Ppm.h"
 #include "Reduce.h"
+#include "Strips.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ int Usage() {
                  "  kf_artconv photo  RENDER.ppm FACTOR OUT.bmp   reduce, dither to the fixed palette, 8 bpp\n"
                  "  kf_artconv parcel RENDER.ppm FACTOR OUT.bmp   reduce, own palette around (0,115,0), RLE8\n"
                  "  kf_artconv icon   MAP.txt OUT.ico             32 x 32 pixel map to a 4 bpp icon\n"
-                 "  kf_artconv motif  MAP.txt SCALE OUT.ppm       pixel map to an image map for POV-Ray\n";
+                 "  kf_artconv motif  MAP.txt SCALE OUT.ppm       pixel map to an image map for POV-Ray\n"
+                 "  kf_artconv combine OUT.ppm ROWS STRIP.ppm...  join strip renders of ROWS rows each\n";
     return 2;
 }
 
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
             art::WriteFileBytes(argv[4], bytes);
         } else if (command == "icon" && argc == 4) {
             art::WriteFileBytes(argv[3], art::EncodeIcon(art::ParsePixelMap(ReadText(argv[2]))));
+        } else if (command == "combine" && argc >= 5) {
+            const int rows = std::atoi(argv[3]);
+            std::vector<art::RgbImage> strips;
+            for (int i = 4; i < argc; ++i) strips.push_back(art::ParsePpm(art::ReadFileBytes(argv[i])));
+            art::WriteFileBytes(argv[2], art::EncodePpm(art::CombineStrips(strips, rows)));
         } else if (command == "motif" && argc == 5) {
             const art::PixelMap map = art::ParsePixelMap(ReadText(argv[2]));
             art::WriteFileBytes(argv[4], art::EncodePpm(art::PixelMapToImage(map, Factor(argv[3]))));

@@ -7,15 +7,12 @@
 global_settings {
   assumed_gamma 1.0
   max_trace_level 8
-  // One bounce of soft light from the lamps fills the corners as in a photo.
-  radiosity {
-    pretrace_start 0.08 pretrace_end 0.01
-    count 80 nearest_count 6 error_bound 1.2 recursion_limit 1
-    low_error_factor 0.6 gray_threshold 0.0 minimum_reuse 0.015
-    brightness 0.7 adc_bailout 0.01 / 2
-  }
+  // A warm ambient term stands in for light bounced off the walls. Radiosity
+  // would look a shade softer but samples differently on every threaded run,
+  // and the stored photo must come out the same each time it is rendered.
+  ambient_light rgb <1.0, 0.8, 0.6>
 }
-#default { finish { ambient 0 diffuse 0.7 } }
+#default { finish { ambient 0.1 diffuse 0.7 } }
 
 #declare BackWall = 3.2;
 #declare LeftWall = -3.4;
@@ -32,7 +29,7 @@ camera {
 // ---------------------------------------------------------------- lights
 // The room lamp, off to the left, large so shadows stay soft.
 light_source { <-2.2, 2.3, -1.2> color rgb <1.0, 0.66, 0.34> * 0.75
-  area_light x * 0.8, y * 0.8, 4, 4 adaptive 1 jitter circular orient
+  area_light x * 0.8, y * 0.8, 4, 4 adaptive 1 circular orient
   fade_distance 3.5 fade_power 1.5
 }
 // Fill from behind the camera, weak, so nothing falls to pure black.
@@ -193,7 +190,7 @@ union {
 
 // ---------------------------------------------------------------- braided rug
 // Concentric braids in warm reds, browns, cream and green, oval.
-cylinder { <0, 0, 0>, <0, 0.012, 0>, 1
+cylinder { <0, 0.002, 0>, <0, 0.012, 0>, 1
   texture {
     pigment {
       cylindrical frequency 9 turbulence 0.01

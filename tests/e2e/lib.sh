@@ -217,16 +217,26 @@ e2e_target_box() {
 e2e_sleep_into_second() {
     local into=$((($(date +%s%N) / 1000000) % 1000)) target=$1
     ((into < target)) || target=$((target + 1000))
-    local wait=$((target - into))
-    sleep "$((wait / 1000)).$(printf '%03d' $((wait % 1000)))"
+    e2e_sleep_ms $((target - into))
+}
+
+# e2e_sleep_into_next_second MS: the same, but always past the next change,
+# so that a target seen before has had its chance to jump.
+e2e_sleep_into_next_second() {
+    e2e_sleep_ms $((1000 - ($(date +%s%N) / 1000000) % 1000 + $1))
+}
+
+# e2e_sleep_ms MS: sleeps that long; nothing for zero or less.
+e2e_sleep_ms() {
+    (($1 > 0)) || return 0
+    sleep "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"
 }
 
 # e2e_click_apart WINDOW X Y: a click at least 600 ms after the previous one
 # made through here, so that SDL never pairs them into a double-click.
 E2E_LAST_CLICK_MS=0
 e2e_click_apart() {
-    local wait=$((E2E_LAST_CLICK_MS + 600 - $(e2e_now_ms)))
-    ((wait <= 0)) || sleep "0.$(printf '%03d' "$wait")"
+    e2e_sleep_ms $((E2E_LAST_CLICK_MS + 600 - $(e2e_now_ms)))
     e2e_click "$1" "$2" "$3"
     E2E_LAST_CLICK_MS=$(e2e_now_ms)
 }

@@ -118,13 +118,12 @@ done
 kf_expect_view "target shown after the hit" "$hit" "$hitBox" 70 52
 # Part of the candle's place may lie beyond the window's edge, and part of
 # the photo there was hidden by the first target.
-read -r comparable _ <<<"$(kf_visible_pixels "$candle")"
-comparable=$((comparable - $(kf_overlap_pixels "$candle" "$firstBox")))
+comparable=$(($(kf_visible_pixels "$candle") - $(kf_overlap_pixels "$candle" "$firstBox")))
 kf_expect_at_most 20 "target backdrop left at the candle's place $candle" count "$hit" "$E2E_TARGET_COLOUR" $candle
 # Where the round's first shot showed the photo (its target excluded).
 kf_expect_at_least $((comparable / 3)) "pixels changed from the photo at the candle's place $candle" \
     differ "$first" "$hit" $candle $firstBox
-e2e_sleep_into_second 300
+e2e_sleep_into_next_second 300
 later=$(e2e_capture "$w" candle-later)
 laterBox=$(e2e_target_box "$later")
 kf_expect_at_most 0 "changes at the candle's place $candle one second later" differ "$hit" "$later" $candle $laterBox
@@ -134,7 +133,7 @@ kf_expect_at_most 0 "changes at the candle's place $candle one second later" dif
 roundShot=$hit
 roundBox=$hitBox
 redBefore=$(e2e_probe red "$roundShot" $FERTIG_AREA $roundBox)
-sleep "$(((startedMs[player] + 29500 - $(e2e_now_ms)) / 1000))" 2>/dev/null || true
+e2e_sleep_ms $((startedMs[player] + 29000 - $(e2e_now_ms)))
 deadline=$((startedMs[player] + 33000))
 while :; do
     over=$(e2e_capture "$w" time-up)
@@ -196,7 +195,7 @@ done
 kf_expect_at_most 0 "counter pixels differing from the first round's \"0\"" differ "$first" "$again" $E2E_COUNTER_AREA
 kf_expect_at_most $((redBefore + 20)) "red \"fertig!\" pixels left in $FERTIG_AREA" red "$again" $FERTIG_AREA $againBox
 kf_expect_at_most 100 "grey face of \"Ende\" left" count "$again" C0C0C0 $ENDE_AREA
-e2e_sleep_into_second 300
+e2e_sleep_into_next_second 300
 moved=$(e2e_capture "$w" again-later)
 [[ "$(e2e_target_box "$moved")" != "$againBox" ]] ||
     e2e_fail "target still at ${againBox% *} a second into the new round ($(e2e_png "$moved"))"

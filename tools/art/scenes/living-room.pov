@@ -433,15 +433,22 @@ object { Present(<0.2, 0.16, 0.2>, BluePaper, SilverRibbon) rotate y * 10 transl
 #declare Buckle = texture { pigment { rgb <0.95, 0.72, 0.2> } finish { specular 0.7 metallic reflection 0.1 } }
 
 #declare Santa = union {
-  // coat body and belly
+  // coat body and a round belly
   sphere { 0, 1 scale <0.25, 0.32, 0.2> translate <0, 0.78, 0.06> texture { SuitRed } }
-  sphere { 0, 1 scale <0.23, 0.2, 0.2> translate <0, 0.62, -0.02> texture { SuitRed } }
-  // fur down the front and round the hem
-  box { <-0.04, 0.5, -0.2>, <0.04, 0.95, -0.15> rotate x * -6 texture { Fur } }
-  torus { 0.22, 0.035 scale <1.05, 1, 0.95> translate <0, 0.5, 0> texture { Fur } }
+  sphere { 0, 1 scale <0.25, 0.21, 0.23> translate <0, 0.62, -0.04> texture { SuitRed } }
+  // fur down the front, following the belly, and round the hem
+  intersection {
+    union {
+      sphere { 0, 1 scale <0.25, 0.32, 0.2> * 1.05 translate <0, 0.78, 0.06> }
+      sphere { 0, 1 scale <0.25, 0.21, 0.23> * 1.05 translate <0, 0.62, -0.04> }
+    }
+    box { <-0.035, 0.45, -1>, <0.035, 1.0, 0> }
+    texture { Fur }
+  }
+  torus { 0.22, 0.035 scale <1.08, 1, 1.05> translate <0, 0.49, -0.03> texture { Fur } }
   // belt
-  torus { 0.23, 0.03 scale <1, 1, 0.92> translate <0, 0.66, -0.01> texture { Boot } }
-  box { <-0.05, 0.63, -0.25>, <0.05, 0.69, -0.2> texture { Buckle } }
+  torus { 0.235, 0.03 scale <1.04, 1, 0.97> translate <0, 0.66, -0.04> texture { Boot } }
+  box { <-0.05, 0.63, -0.31>, <0.05, 0.69, -0.26> texture { Buckle } }
   // legs: thighs forward on the seat, shins down, black boots
   #for (Side, -1, 1, 2)
     cylinder { <Side * 0.12, 0.53, 0.05>, <Side * 0.14, 0.55, -0.38>, 0.095 texture { SuitRed } }

@@ -45,7 +45,7 @@ struct FrameExtents {
     int left = 0, top = 0, right = 0, bottom = 0;  // frame and title bar around the client area
 };
 
-struct WindowSpec {
+struct WindowSettings {
     std::string caption;
     std::string className;  // the application title: names the taskbar entry
     int clientWidth = 0;
@@ -69,7 +69,7 @@ public:
     virtual Size ScreenSize() = 0;
 
     // Creates the main window, hidden.
-    virtual void CreateWindow(const WindowSpec& spec) = 0;
+    virtual void CreateWindow(const WindowSettings& settings) = 0;
     // Maps the window and returns the frame the window manager put around it.
     virtual FrameExtents ShowWindow() = 0;
     // Moves the window so that its outer top-left corner lies at (left, top).

@@ -58,7 +58,7 @@ void TForm::ClientResized(int width, int height) { SetClientSize(width, height);
 
 void TForm::CreateHandle() {
     if (handleAllocated_) return;
-    Sys().CreateWindow(WindowSpec{Caption, Application->Title(), clientWidth_, clientHeight_, Icon.get()});
+    Sys().CreateWindow(WindowSettings{Caption, Application->Title(), clientWidth_, clientHeight_, Icon.get()});
     handleAllocated_ = true;
     surface_.Resize(clientWidth_, clientHeight_);
     Realign();

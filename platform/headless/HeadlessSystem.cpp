@@ -8,9 +8,9 @@
 HeadlessSystem::HeadlessSystem()
     : calendar_([](std::uint64_t nowMs) { return std::int64_t{1'700'000'000} + static_cast<std::int64_t>(nowMs / 1000); }) {}
 
-void HeadlessSystem::CreateWindow(const WindowSpec& spec) {
+void HeadlessSystem::CreateWindow(const WindowSettings& settings) {
     windowCreated = true;
-    window = spec;
+    window = settings;
 }
 
 FrameExtents HeadlessSystem::ShowWindow() {

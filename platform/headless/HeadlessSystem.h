@@ -29,7 +29,7 @@ public:
     std::string ProgramPath() override { return programPath; }
     int PixelsPerInch() override { return pixelsPerInch; }
     Size ScreenSize() override { return screen; }
-    void CreateWindow(const WindowSpec& spec) override;
+    void CreateWindow(const WindowSettings& settings) override;
     FrameExtents ShowWindow() override;
     void MoveWindow(int outerLeft, int outerTop) override;
     void DestroyWindow() override { windowDestroyed = true; }
@@ -69,7 +69,7 @@ public:
     bool windowCreated = false;
     bool windowShown = false;
     bool windowDestroyed = false;
-    WindowSpec window;
+    WindowSettings window;
     int moveCount = 0;
     int outerLeft = -1;
     int outerTop = -1;

@@ -79,14 +79,14 @@ public:
         return Size{bounds.w, bounds.h};
     }
 
-    void CreateWindow(const WindowSpec& spec) override {
+    void CreateWindow(const WindowSettings& settings) override {
         if (window_) throw Exception("The main window exists already");
-        StartVideo(spec.className);
-        window_ = SDL_CreateWindow(spec.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   spec.clientWidth, spec.clientHeight, SDL_WINDOW_HIDDEN);
+        StartVideo(settings.className);
+        window_ = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   settings.clientWidth, settings.clientHeight, SDL_WINDOW_HIDDEN);
         if (!window_) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
         windowId_ = SDL_GetWindowID(window_);
-        if (spec.icon && !spec.icon->IsEmpty()) SetIcon(*spec.icon);
+        if (settings.icon && !settings.icon->IsEmpty()) SetIcon(*settings.icon);
         // The window takes only the keys of its buttons: no input method needed.
         SDL_StopTextInput();
     }

@@ -51,13 +51,13 @@ int main() {
     try {
         auto system = CreateSdlSystem();
         const Image icon = MakeIcon();
-        WindowSpec spec;
-        spec.caption = "Seam smoke";
-        spec.className = "kf_seam_smoke";
-        spec.clientWidth = kWidth;
-        spec.clientHeight = kHeight;
-        spec.icon = &icon;
-        system->CreateWindow(spec);
+        WindowSettings settings;
+        settings.caption = "Seam smoke";
+        settings.className = "kf_seam_smoke";
+        settings.clientWidth = kWidth;
+        settings.clientHeight = kHeight;
+        settings.icon = &icon;
+        system->CreateWindow(settings);
         const FrameExtents frame = system->ShowWindow();
         const Size screen = system->ScreenSize();
         const int outerWidth = kWidth + frame.left + frame.right;

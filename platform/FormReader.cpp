@@ -229,7 +229,7 @@ public:
             if (label) label->SetParentColor(value);
         } else if (name == "ParentFont") {
             const bool value = Boolean(property);
-            if (label && value) label->Font = CopyOf(form_.Font);
+            if (label && value) label->Font = form_.Font;
         } else if (name == "AutoSize") {
             const bool value = Boolean(property);
             if (label) label->AutoSize = value;
@@ -271,7 +271,7 @@ public:
             if (button) button->TabOrder = value;
         } else if (name == "ParentFont") {
             const bool value = Boolean(property);
-            if (button && value) button->Font = CopyOf(form_.Font);
+            if (button && value) button->Font = form_.Font;
         } else {
             Unknown(property);
         }
@@ -340,17 +340,6 @@ public:
     }
 
 private:
-    static TFont CopyOf(const TFont& font) {
-        TFont copy;
-        copy.Name = font.Name;
-        copy.Height = font.Height;
-        copy.Color = font.Color;
-        copy.Underline = font.Underline;
-        copy.Bold = font.Bold;
-        copy.Italic = font.Italic;
-        return copy;
-    }
-
     TForm& form_;
     const ResourceTable& resources_;
     std::map<std::string, TPicture>& pictures_;

@@ -39,6 +39,20 @@ class System;
 
 class TFont {
 public:
+    TFont() = default;
+    // A copy takes the description; it opens its own system font when used.
+    TFont(const TFont& other) { *this = other; }
+    TFont& operator=(const TFont& other) {
+        Name = other.Name;
+        Height = other.Height;
+        Color = other.Color;
+        Underline = other.Underline;
+        Bold = other.Bold;
+        Italic = other.Italic;
+        Changed();
+        return *this;
+    }
+
     std::string Name = "MS Sans Serif";
     int Height = -11;
     TColor Color = colors::clWindowText;

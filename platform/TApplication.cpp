@@ -90,7 +90,7 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
             Dispatch([&] { form->Close(); });
             break;
         case Kind::ClientResized:
-            Dispatch([&] { form->ClientResized(event.width, event.height); });
+            Dispatch([&] { form->SetClientSize(event.width, event.height); });
             break;
         case Kind::Exposed:
             form->InvalidateAll();

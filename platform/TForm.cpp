@@ -54,8 +54,6 @@ void TForm::SetClientSize(int width, int height) {
     InvalidateAll();
 }
 
-void TForm::ClientResized(int width, int height) { SetClientSize(width, height); }
-
 void TForm::CreateHandle() {
     if (handleAllocated_) return;
     Sys().CreateWindow(WindowSettings{Caption, Application->Title(), clientWidth_, clientHeight_, Icon.get()});

@@ -74,7 +74,6 @@ public:
     void KeyDown(Key key, bool shift);
     void KeyUp(Key key);
     void CancelCapture();
-    void ClientResized(int width, int height);
 
     // Called by controls.
     void InsertControl(TControl* control);

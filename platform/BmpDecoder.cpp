@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ByteReader.h"
+#include "DibPalette.h"
 
 namespace {
 
@@ -30,9 +31,6 @@ struct BitmapLayout {
     std::size_t compressedSize = 0;  // RLE8 only: bytes from pixelOffset
     std::vector<Pixel> palette;
 };
-
-template <typename Integer>
-std::string Number(Integer value) { return std::to_string(value); }
 
 void CheckSize(const ByteReader& reader, std::int64_t width, std::int64_t height) {
     if (width <= 0) reader.Fail("width " + Number(width));
@@ -89,18 +87,8 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
     const std::size_t paletteOffset = kFileHeaderSize + infoSize;
     std::size_t paletteEnd = paletteOffset;
     if (bitCount <= 8) {
-        const std::uint32_t maximum = std::uint32_t{1} << bitCount;
-        const std::uint32_t entries = colorsUsed == 0 ? maximum : colorsUsed;
-        if (entries > maximum) {
-            reader.Fail("palette of " + Number(entries) + " entries, more than the " + Number(maximum) +
-                        " of " + Number(bitCount) + " bits per pixel");
-        }
-        const auto quads = reader.Bytes(paletteOffset, std::size_t{entries} * 4, "palette");
-        layout.palette.reserve(entries);
-        for (std::size_t entry = 0; entry < entries; ++entry) {
-            layout.palette.push_back(MakePixel(quads[entry * 4 + 2], quads[entry * 4 + 1], quads[entry * 4]));
-        }
-        paletteEnd += quads.size();
+        layout.palette = ReadPalette(reader, paletteOffset, colorsUsed, bitCount);
+        paletteEnd += layout.palette.size() * 4;
     }
 
     if (pixelOffset > reader.Size()) {
@@ -122,14 +110,6 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
         layout.compressedSize = imageSize == 0 ? available : imageSize;
     }
     return layout;
-}
-
-Pixel PaletteColor(const ByteReader& reader, const std::vector<Pixel>& palette, unsigned index) {
-    if (index >= palette.size()) {
-        reader.Fail("palette index " + Number(index) + " outside the " +
-                    Number(palette.size()) + "-entry palette");
-    }
-    return palette[index];
 }
 
 // Rows are stored bottom row first unless the height was negative.

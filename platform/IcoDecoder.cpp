@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ByteReader.h"
+#include "DibPalette.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ constexpr std::size_t kDirectorySize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int32_t kMaxSide = 256;
-
-template <typename Integer>
-std::string Number(Integer value) { return std::to_string(value); }
 
 std::span<const std::uint8_t> FirstImage(const ByteReader& file, std::span<const std::uint8_t> bytes) {
     file.Require(0, kDirectorySize, "icon directory");
@@ -84,24 +82,14 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
     if (compression != 0) image.Fail("unsupported compression " + Number(compression));
     if (bitCount != 1 && bitCount != 4 && bitCount != 8) image.Fail("unsupported bit count " + Number(bitCount));
 
-    const std::uint32_t maximum = std::uint32_t{1} << bitCount;
-    const std::uint32_t entries = colorsUsed == 0 ? maximum : colorsUsed;
-    if (entries > maximum) {
-        image.Fail("palette of " + Number(entries) + " entries, more than the " + Number(maximum) + " of " +
-                   Number(bitCount) + " bits per pixel");
-    }
-    const auto quads = image.Bytes(infoSize, std::size_t{entries} * 4, "palette");
-    std::vector<Pixel> palette;
-    palette.reserve(entries);
-    for (std::size_t entry = 0; entry < entries; ++entry) {
-        palette.push_back(MakePixel(quads[entry * 4 + 2], quads[entry * 4 + 1], quads[entry * 4]));
-    }
+    const std::vector<Pixel> palette = ReadPalette(image, infoSize, colorsUsed, bitCount);
+    const std::uint32_t indexMask = (std::uint32_t{1} << bitCount) - 1;
 
     const auto columns = static_cast<std::size_t>(width);
     const auto rows = static_cast<std::size_t>(doubleHeight / 2);
     const std::size_t colorStride = (columns * bitCount + 31) / 32 * 4;
     const std::size_t maskStride = (columns + 31) / 32 * 4;
-    const std::size_t colorOffset = infoSize + quads.size();
+    const std::size_t colorOffset = infoSize + palette.size() * 4;
     const auto colorRows = image.Bytes(colorOffset, colorStride * rows, "colour rows");
     const auto maskRows = image.Bytes(colorOffset + colorRows.size(), maskStride * rows, "transparency mask");
 
@@ -109,7 +97,6 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
     decoded.width = width;
     decoded.height = doubleHeight / 2;
     decoded.pixels.resize(columns * rows);
-    const std::uint32_t indexMask = maximum - 1;
     for (std::size_t storedRow = 0; storedRow < rows; ++storedRow) {
         const auto colorRow = colorRows.subspan(storedRow * colorStride, colorStride);
         const auto maskRow = maskRows.subspan(storedRow * maskStride, maskStride);
@@ -118,12 +105,8 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
             const std::size_t bit = x * bitCount;
             const unsigned shift = static_cast<unsigned>(8 - bitCount - bit % 8);
             const unsigned index = (colorRow[bit / 8] >> shift) & indexMask;
-            if (index >= palette.size()) {
-                image.Fail("palette index " + Number(index) + " outside the " + Number(palette.size()) +
-                           "-entry palette");
-            }
+            const Pixel color = PaletteColor(image, palette, index);
             const bool transparent = ((maskRow[x / 8] >> (7 - x % 8)) & 1) != 0;
-            const Pixel color = palette[index];
             out[x] = transparent ? (color & 0x00FFFFFF) : color;
         }
     }

@@ -8,20 +8,10 @@
 #include <vector>
 
 #include "BmpDecoder.h"
-#include "Exception.h"
+#include "PictureFaults.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 void Patch32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes[offset++] = static_cast<std::uint8_t>(value >> shift);
 }
@@ -165,12 +155,6 @@ TEST(BmpDecoder, Rle8WithoutImageSizeRunsToTheEnd) {
 
 namespace {
 
-struct MalformedCase {
-    const char* name;
-    std::function<Bytes()> make;
-    const char* expectedMessage;  // a part of it
-};
-
 Bytes Patched(Bytes bytes, std::size_t offset, std::uint32_t value) {
     Patch32(bytes, offset, value);
     return bytes;
@@ -180,11 +164,6 @@ Bytes Patched16(Bytes bytes, std::size_t offset, std::uint16_t value) {
     bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
     return bytes;
 }
-Bytes Cut(Bytes bytes, std::size_t length) {
-    bytes.resize(length);
-    return bytes;
-}
-
 }  // namespace
 
 TEST(BmpDecoder, MalformedFilesAreRefusedWithTheirFault) {
@@ -251,17 +230,7 @@ TEST(BmpDecoder, MalformedFilesAreRefusedWithTheirFault) {
         {"RLE8 absolute index outside the palette", [] { return Rle8({0, 3, 1, 7, 1, 0, 0, 1}); },
          "palette index 7 outside"},
     };
-    for (const MalformedCase& testCase : cases) {
-        try {
-            const Image image = DecodeBmp(testCase.make());
-            ADD_FAILURE() << testCase.name << ": expected EInvalidGraphic, got a " << image.width << " x "
-                          << image.height << " picture";
-        } catch (const EInvalidGraphic& error) {
-            EXPECT_TRUE(error.Message().find(testCase.expectedMessage) != std::string::npos)
-                << testCase.name << ": expected a message containing \"" << testCase.expectedMessage
-                << "\", got \"" << error.Message() << "\"";
-        }
-    }
+    ExpectRefusedWithTheirFault(cases, [](const Bytes& bytes) { return DecodeBmp(bytes); });
 }
 
 // Every cut of a valid file, and every header byte flipped, must either
@@ -274,28 +243,6 @@ TEST(BmpDecoder, CutAndFlippedFilesNeverCrash) {
         Write({2, 1, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}}),
         Rle8(kRleStream),
     };
-    const auto decodeOrRefuse = [](const Bytes& bytes, const std::string& what) {
-        try {
-            const Image image = DecodeBmp(bytes);
-            EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * image.height)
-                << what << ": expected width x height pixels";
-            return true;
-        } catch (const EInvalidGraphic&) {
-            return false;
-        }
-    };
-    for (const Bytes& file : files) {
-        for (std::size_t length = 0; length < file.size(); ++length) {
-            EXPECT_FALSE(decodeOrRefuse(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)),
-                                        "cut at " + std::to_string(length)))
-                << "expected a file cut at byte " << length << " of " << file.size() << " to be refused";
-        }
-        for (std::size_t position = 0; position < file.size(); ++position) {
-            for (int flip : {0x01, 0x10, 0x80, 0xFF}) {
-                Bytes mutated = file;
-                mutated[position] = static_cast<std::uint8_t>(mutated[position] ^ flip);
-                decodeOrRefuse(mutated, "byte " + std::to_string(position) + " ^ " + std::to_string(flip));
-            }
-        }
-    }
+    for (const Bytes& file : files)
+        ExpectCutsRefusedAndFlipsSafe(file, file.size(), [](const Bytes& bytes) { return DecodeBmp(bytes); });
 }

@@ -9,27 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Exception.h"
 #include "IcoDecoder.h"
+#include "PictureFaults.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 Bytes Patched(Bytes bytes, std::size_t offset, std::uint32_t value, int size = 4) {
     for (int index = 0; index < size; ++index) bytes[offset++] = static_cast<std::uint8_t>(value >> (8 * index));
-    return bytes;
-}
-Bytes Cut(Bytes bytes, std::size_t length) {
-    bytes.resize(length);
     return bytes;
 }
 
@@ -154,16 +140,6 @@ TEST(IcoDecoder, OneAndEightBitIcons) {
     EXPECT_EQ(indexed.At(2, 0), Color(0x222222, 0xFF));
 }
 
-namespace {
-
-struct MalformedCase {
-    const char* name;
-    std::function<Bytes()> make;
-    const char* expectedMessage;  // a part of it
-};
-
-}  // namespace
-
 TEST(IcoDecoder, MalformedIconsAreRefusedWithTheirFault) {
     const Bytes valid = ThirtyTwo();  // image at 22: 40 header, 64 palette, 512 colour, 128 mask bytes
     const MalformedCase cases[] = {
@@ -211,17 +187,7 @@ TEST(IcoDecoder, MalformedIconsAreRefusedWithTheirFault) {
         {"index outside the palette", [&] { return Patched(valid, kColorsUsedAt, 8); },
          "icon: palette index 8 outside the 8-entry palette"},
     };
-    for (const MalformedCase& testCase : cases) {
-        try {
-            const Image image = DecodeIco(testCase.make());
-            ADD_FAILURE() << testCase.name << ": expected EInvalidGraphic, got a " << image.width << " x "
-                          << image.height << " picture";
-        } catch (const EInvalidGraphic& error) {
-            EXPECT_TRUE(error.Message().find(testCase.expectedMessage) != std::string::npos)
-                << testCase.name << ": expected a message containing \"" << testCase.expectedMessage
-                << "\", got \"" << error.Message() << "\"";
-        }
-    }
+    ExpectRefusedWithTheirFault(cases, [](const Bytes& bytes) { return DecodeIco(bytes); });
 }
 
 // Every cut of a valid icon, and every byte of its headers and palette
@@ -233,22 +199,7 @@ TEST(IcoDecoder, CutAndFlippedIconsNeverCrash) {
         Write({3, 1, 8, {0x111111, 0x222222, 0x333333}, {2, 0, 1, 0}, {0x40, 0, 0, 0}}),
     };
     for (const Bytes& file : files) {
-        for (std::size_t length = 0; length < file.size(); ++length) {
-            EXPECT_THROW(DecodeIco(Cut(file, length)), EInvalidGraphic)
-                << "expected an icon cut at byte " << length << " of " << file.size() << " to be refused";
-        }
-        const std::size_t headers = std::min<std::size_t>(file.size(), kImageAt + 40 + 64);
-        for (std::size_t position = 0; position < headers; ++position) {
-            for (int flip : {0x01, 0x10, 0x80, 0xFF}) {
-                Bytes mutated = file;
-                mutated[position] = static_cast<std::uint8_t>(mutated[position] ^ flip);
-                try {
-                    const Image image = DecodeIco(mutated);
-                    EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * image.height)
-                        << "byte " << position << " ^ " << flip << ": expected width x height pixels";
-                } catch (const EInvalidGraphic&) {
-                }
-            }
-        }
+        const std::size_t headers = kImageAt + 40 + 64;
+        ExpectCutsRefusedAndFlipsSafe(file, headers, [](const Bytes& bytes) { return DecodeIco(bytes); });
     }
 }

@@ -16,6 +16,8 @@ public:
     void SetCaption(std::string value);
     TFont Font;
     int TabOrder = -1;
+    // Escape clicks the form's visible Cancel button.
+    bool Cancel = false;
 
     bool Pressed() const { return pressed_; }
     void SetPressed(bool value);

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "Resources.h"
-#include "SdlSystem.h"
+#include "System.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TForm.h"
@@ -42,7 +42,7 @@ TSmokeForm* SmokeForm = nullptr;
 
 int main() {
     try {
-        const std::unique_ptr<System> system = CreateSdlSystem();
+        const std::unique_ptr<System> system = CreateNativeSystem();
         TApplication application(*system, EmbeddedResources());
         // A start-up error is printed, not shown in the error box: no one
         // would be there to confirm it.

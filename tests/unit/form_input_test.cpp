@@ -48,7 +48,7 @@ TEST_P(MouseRules, RaiseTheExpectedEvents) {
     app.system.Press(c.pressX, c.pressY);
     app.system.Release(c.releaseX, c.releaseY);
     if (c.secondPressIsDouble) {
-        app.system.Press(c.releaseX, c.releaseY, true);
+        app.system.Press(c.releaseX, c.releaseY);
         app.system.Release(c.releaseX, c.releaseY);
     }
     app.Settle();
@@ -84,6 +84,7 @@ TEST(MouseInput, ReleaseIsJudgedAtTheControlsNewPlace) {
     EXPECT_EQ(Joined(app.form->log), "");
 
     upper.SetLeft(40);
+    app.Run(600);  // a press of its own, not the second of a double-click
     app.system.Press(45, 45);
     app.Settle();
     upper.SetLeft(100);  // now 100..129: the pointer is inside the new place

@@ -63,8 +63,8 @@ TEST(Timer, AnErrorInTheHandlerIsReportedAndTheTimerRunsOn) {
     app.form->Tick->SetEnabled(true);
     app.Run(250);
     EXPECT_EQ(app.form->tickTimes, (Times{100, 200}));
-    ASSERT_EQ(app.system.errorBoxes.size(), 2u);
-    EXPECT_EQ(app.system.errorBoxes[0].text, "Zu spät.");
+    ASSERT_EQ(app.boxes.shown.size(), 2u);
+    EXPECT_EQ(app.boxes.shown[0].text, "Zu spät.");
     EXPECT_TRUE(app.form->Tick->Enabled());
 }
 

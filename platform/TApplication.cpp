@@ -46,10 +46,14 @@ bool TApplication::HandleMessage() {
         return true;
     }
     SystemEvent event;
-    if (system_.PollEvent(event)) {
+    // The system's queue is asked once per wake-up: after a wait that found
+    // nothing, the due ticks and the repaint follow without asking again
+    // (the next wait takes whatever came meanwhile).
+    if (!queueChecked_ && system_.PollEvent(event)) {
         DispatchSystemEvent(event);
         return true;
     }
+    queueChecked_ = true;
     const std::uint64_t now = system_.NowMs();
     if (TTimer* timer = timers_.Due(now)) {
         timers_.Rearm(*timer, now);
@@ -58,6 +62,7 @@ bool TApplication::HandleMessage() {
     }
     if (RepaintOne()) return true;
     if (system_.WaitEvent(event, timers_.NextDeadline())) {
+        queueChecked_ = false;
         DispatchSystemEvent(event);
         return true;
     }

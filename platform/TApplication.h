@@ -83,6 +83,7 @@ private:
     DoubleClickTracker doubleClicks_;
     std::vector<TForm*> windows_;
     std::vector<TForm*> modalForms_;  // the open modal forms, the topmost last
+    bool queueChecked_ = false;
     bool quitPosted_ = false;
     bool terminated_ = false;
 };

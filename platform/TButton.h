@@ -27,6 +27,7 @@ public:
     void FontChanged();
 
     bool IsWindowed() const override { return true; }
+    bool IsOpaque() const override { return true; }  // the face fills the whole rectangle
     void Paint(Surface& surface, const Rect& clip) override;
 
 private:

@@ -19,6 +19,7 @@ const FormClassInfo kPlainFormInfo{TForm::ClassName, {}, {}};
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
     dirty_.reserve(kMaxDirtyAreas);
     controls_.reserve(64);
+    moved_.reserve(64);
 }
 
 TForm::~TForm() {
@@ -135,6 +136,11 @@ void TForm::Close() {
 void TForm::InsertControl(TControl* control) { controls_.push_back(control); }
 
 void TForm::RemoveControl(TControl* control) {
+    if (control->MovePending()) {
+        InvalidateRect(control->PaintedBounds());
+        control->MoveRepainted();
+    }
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), control), moved_.end());
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     if (captured_ == control) captured_ = nullptr;
     if (activeControl_ == control) activeControl_ = nullptr;
@@ -143,6 +149,18 @@ void TForm::RemoveControl(TControl* control) {
 void TForm::ControlHidden(TControl* control) {
     if (activeControl_ == control) SetActiveControl(nullptr);
     if (auto* button = dynamic_cast<TButton*>(control)) button->SetPressed(false);
+}
+
+void TForm::ControlMoved(TControl* control) { moved_.push_back(control); }
+
+void TForm::InvalidateMoves() {
+    for (TControl* control : moved_) {
+        if (!control->MovePending()) continue;
+        control->MoveRepainted();
+        InvalidateRect(control->PaintedBounds());
+        if (control->Visible()) InvalidateRect(control->BoundsRect());
+    }
+    moved_.clear();
 }
 
 void TForm::Realign() {
@@ -155,6 +173,10 @@ void TForm::InvalidateRect(const Rect& area) {
     if (clipped.IsEmpty()) return;
     for (const Rect& marked : dirty_)
         if (Intersect(marked, clipped) == clipped) return;  // already covered
+    // Areas the new one covers would only be painted and pushed twice.
+    dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(),
+                                [&](const Rect& marked) { return Intersect(marked, clipped) == marked; }),
+                 dirty_.end());
     if (dirty_.size() == kMaxDirtyAreas) {
         Rect all = clipped;
         for (const Rect& marked : dirty_) all = Union(all, marked);
@@ -165,20 +187,38 @@ void TForm::InvalidateRect(const Rect& area) {
     dirty_.push_back(clipped);
 }
 
+bool TForm::CoveredAbove(std::size_t index, const Rect& area) const {
+    // Buttons lie above every label and picture; among those, later ones
+    // lie above earlier ones.
+    const bool windowed = index < controls_.size() && controls_[index]->IsWindowed();
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const TControl* control = controls_[i];
+        const bool above = index >= controls_.size() ||
+                           (control->IsWindowed() ? (!windowed || i > index) : (!windowed && i > index));
+        if (above && control->Visible() && control->IsOpaque() &&
+            Intersect(control->BoundsRect(), area) == area)
+            return true;
+    }
+    return false;
+}
+
 void TForm::Repaint() {
+    InvalidateMoves();
     if (dirty_.empty() || !handle_) return;
     struct ClearOnExit {
         std::vector<Rect>& areas;
         ~ClearOnExit() { areas.clear(); }
     } clear{dirty_};
     for (const Rect& area : dirty_) {
-        surface_.Fill(area, color_, area);
+        // What an opaque control above covers wholly is not painted at all.
+        if (!CoveredAbove(controls_.size(), area)) surface_.Fill(area, color_, area);
         // Labels and pictures in creation order, then the buttons above them.
         for (const bool windowed : {false, true}) {
-            for (TControl* control : controls_) {
+            for (std::size_t i = 0; i < controls_.size(); ++i) {
+                TControl* control = controls_[i];
                 if (!control->Visible() || control->IsWindowed() != windowed) continue;
                 const Rect clip = Intersect(area, control->BoundsRect());
-                if (!clip.IsEmpty()) control->Paint(surface_, clip);
+                if (!clip.IsEmpty() && !CoveredAbove(i, clip)) control->Paint(surface_, clip);
             }
         }
     }

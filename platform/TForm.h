@@ -70,7 +70,7 @@ public:
     // Repaint bookkeeping: areas to redraw at the next repaint.
     void InvalidateRect(const Rect& area);
     void InvalidateAll() { InvalidateRect(ClientRect()); }
-    bool NeedsRepaint() const { return !dirty_.empty(); }
+    bool NeedsRepaint() const { return !dirty_.empty() || !moved_.empty(); }
     // Draws the marked areas into the surface and hands them to the system.
     void Repaint();
     const Surface& Canvas() const { return surface_; }
@@ -87,6 +87,7 @@ public:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void ControlHidden(TControl* control);
+    void ControlMoved(TControl* control);
     void Realign();
 
     // The system window; created hidden when the form becomes the main form.
@@ -105,6 +106,8 @@ private:
     void DestroyHandle();
     void PlaceAtFirstShowing(const FrameExtents& frame);
     TControl* ControlAt(int x, int y) const;
+    void InvalidateMoves();
+    bool CoveredAbove(std::size_t index, const Rect& area) const;
     std::vector<TButton*> TabOrderedButtons() const;
     void FocusFirst();
     void FocusNext(bool backwards);
@@ -118,6 +121,7 @@ private:
     WindowHandle handle_ = 0;
 
     std::vector<TControl*> controls_;
+    std::vector<TControl*> moved_;  // controls moved since the last repaint
     std::vector<Rect> dirty_;
     Surface surface_;
 

@@ -46,6 +46,10 @@ Rect TImage::PictureRect() const {
     return Rect::FromSize(Left(), Top(), picture_->width, picture_->height);
 }
 
+bool TImage::IsOpaque() const {
+    return picture_ && !picture_->IsEmpty() && Intersect(PictureRect(), BoundsRect()) == BoundsRect();
+}
+
 void TImage::Paint(Surface& surface, const Rect& clip) {
     if (!picture_) return;
     surface.DrawImage(*picture_, PictureRect(), Intersect(clip, BoundsRect()));

@@ -60,7 +60,7 @@ public:
 
         const WindowsMetrics& metrics = MetricsOf(file);
         TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), em, file.index);
-        if (!font) throw Exception("Cannot open the font file " + file.path + ": " + TTF_GetError());
+        if (!font) throw Exception("Schriftdatei „" + file.path + "“ kann nicht geöffnet werden: " + TTF_GetError());
         TTF_SetFontStyle(font, style);
         // The system draws text without pair kerning; kerned lines would come
         // out narrower than the layout was made for.
@@ -80,11 +80,11 @@ public:
 private:
     TextLibrary() {
         if (TTF_Init() != 0) {
-            throw Exception(std::string("Cannot start the text renderer: ") + TTF_GetError());
+            throw Exception(std::string("Textdarstellung kann nicht gestartet werden: ") + TTF_GetError());
         }
         if (FT_Init_FreeType(&freeType_) != 0) {
             TTF_Quit();
-            throw Exception("Cannot start FreeType");
+            throw Exception("FreeType kann nicht gestartet werden");
         }
     }
     ~TextLibrary() {
@@ -96,7 +96,7 @@ private:
     WindowsMetrics ReadMetrics(const FontFile& file) {
         FT_Face face = nullptr;
         if (FT_New_Face(freeType_, file.path.c_str(), file.index, &face) != 0) {
-            throw Exception("Cannot read the font file " + file.path);
+            throw Exception("Schriftdatei „" + file.path + "“ kann nicht gelesen werden");
         }
         WindowsMetrics metrics;
         metrics.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;

@@ -20,7 +20,7 @@ const FaultCase kFaults[] = {
      "TLabel 'Caption1': property 'Font.Color': expected one of clBlack"},
     {"unknown handler", "OnClick = LowerClick", "OnClick = LowerKlick", "no handler 'LowerKlick' in TTestForm"},
     {"missing picture", "resource 'upper.bmp'", "resource 'oben.bmp'", "TImage 'Upper': property 'Picture': resource 'oben.bmp' not found"},
-    {"malformed picture", "resource 'upper.bmp'", "resource 'TTESTFORM'", "TImage 'Upper': property 'Picture': resource 'TTESTFORM': bitmap:"},
+    {"malformed picture", "resource 'upper.bmp'", "resource 'TTESTFORM'", "TImage 'Upper': property 'Picture': resource 'TTESTFORM': Bitmap:"},
     {"member without component", "object Cancel: TButton", "object Abbrechen: TButton",
      "TTestForm: member 'Cancel' has no component in the description"},
     {"member of another class", "object Tick: TTimer\n    Enabled = False\n    Interval = 100\n    OnTimer = TickTimer\n",

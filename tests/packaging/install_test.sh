@@ -64,6 +64,7 @@ grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" 
     pkg_fail "metainfo: expected the launchable $id.desktop"
 grep -qF "<release version=\"$version\" date=\"2026-12-18\">" "$metainfo" ||
     pkg_fail "metainfo: expected a release $version of 2026-12-18, got: $(grep '<release ' "$metainfo")"
+grep -qF '<content_rating type="oars-1.1"' "$metainfo" || pkg_fail "metainfo: expected an OARS 1.1 content rating"
 # The screenshots are the README's, one for one.
 (cd "$sources/docs/screenshots" && ls -- *.png) | LC_ALL=C sort >"$tmp/shots-expected"
 grep -o '/screenshots/[^<]*\.png</image>' "$metainfo" | sed 's|/screenshots/||; s|</image>||' |

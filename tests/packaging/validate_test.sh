@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installed menu entry, AppStream metadata and manual page as the
-# freedesktop and Debian tools judge them: no error and no warning.
+# freedesktop and Debian tools judge them: no error, no warning, no hint.
 set -euo pipefail
 build=$1 id=$2
 source "$(dirname "$0")/check.sh"
@@ -16,8 +16,10 @@ output=$(desktop-file-validate "$share/applications/$id.desktop" 2>&1) ||
 # It prints hints and warnings but exits 0 for them.
 [[ -z "$output" ]] || pkg_fail "desktop-file-validate: expected no remarks, got: $output"
 
-output=$(appstreamcli validate --no-net --no-color "$share/metainfo/$id.metainfo.xml" 2>&1) ||
-    pkg_fail "appstreamcli validate: $output"
+# Strict: infos and warnings fail too; only pedantic hints (the capitals that
+# reverse-DNS ids of desktop applications conventionally have) are let by.
+output=$(appstreamcli validate --no-net --strict --no-color "$share/metainfo/$id.metainfo.xml" 2>&1) ||
+    pkg_fail "appstreamcli validate --strict: $output"
 echo "$output"
 
 # groff's own warnings (bad requests, lines it cannot fill) as man shows them.

@@ -13,10 +13,14 @@ KF_BUILD_PACKAGES=(
 # Running it: fontconfig finds the fonts, Comic Neue stands in for the
 # window's font family.
 KF_RUNTIME_PACKAGES=(fontconfig fonts-comic-neue)
+# Building the Debian package (dpkg-shlibdeps, and file, with which CPack
+# finds the programs), and judging it and what it installs: the menu entry's
+# and the metadata's validators, lintian, man for the manual page.
+KF_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 # Testing it in a virtual display, driven by xdotool and judged from
 # screenshots (ImageMagick); benchmarks build when Google Benchmark is there.
 KF_TEST_PACKAGES=(
-    "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}"
+    "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}" "${KF_PACKAGING_PACKAGES[@]}"
     libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
 )
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")

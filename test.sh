@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Kistenflitz in the default and the sanitizer presets and runs every
-# test, in a private virtual display when there is none. Installs missing
-# Debian packages first. Exit status 0 only when everything passed.
+# test in a private virtual display of its own. Installs missing Debian
+# packages first. Exit status 0 only when everything passed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -19,10 +19,12 @@ done
 
 source tests/e2e/lib.sh
 trap e2e_cleanup EXIT
-if [[ -z "${DISPLAY:-}" ]]; then
-    e2e_start_xvfb
-    echo "Testing on a private Xvfb display $DISPLAY"
-fi
+# Always a display of our own, even from a desktop session: the tests move
+# the pointer and type, and must neither disturb the desktop nor meet its
+# window manager.
+unset WAYLAND_DISPLAY
+e2e_start_xvfb
+echo "Testing on a private Xvfb display $DISPLAY"
 # SDL would otherwise start a session bus of its own for every window.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export ASAN_OPTIONS=detect_leaks=1

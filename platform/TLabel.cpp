@@ -39,11 +39,13 @@ TColor TLabel::Color() const {
 }
 
 void TLabel::SetColor(TColor value) {
-    // Storing a colour of its own turns the parent's colour off.
+    // Storing a colour of its own turns the parent's colour off, even when
+    // it is the colour the label already held under the parent's.
+    if (value == color_ && !parentColor_) return;
+    const TColor shown = Color();
     parentColor_ = false;
-    if (value == color_) return;
     color_ = value;
-    Invalidate();
+    if (Color() != shown) Invalidate();
 }
 
 void TLabel::SetParentColor(bool value) {

@@ -29,7 +29,7 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 output=docs/screenshots
 mkdir -p "$output"
 # Without metadata, so that pictures of the same screen compare equal.
-save() { "$E2E_CONVERT" "$(e2e_png "$1")" -strip "$output/$2.png" && echo "saved $output/$2.png"; }
+save() { "$E2E_CONVERT" "$1" -strip "$output/$2.png" && echo "saved $output/$2.png"; }
 
 kf_launch pid
 window=$(e2e_find_window "$pid" 10)

@@ -49,8 +49,9 @@ kf_expect_at_most() {
 kf_expect_pixel() {
     local got
     got=$(e2e_probe count "$2" "$5" "$3" "$4" 1 1)
-    ((got == 1)) || e2e_fail "$1: expected #$5 at ($3,$4), got #$("$E2E_CONVERT" "$(e2e_png "$2")" \
-        -depth 8 -format "%[hex:p{$3,$4}]" info: | cut -c1-6) (in $(e2e_png "$2"))"
+    ((got == 1)) && return 0
+    got=$("$E2E_CONVERT" "$2" -depth 8 -format "%[hex:p{$3,$4}]" info: | cut -c1-6)
+    e2e_fail "$1: expected #$5 at ($3,$4), got #$got (in $(e2e_png "$2"))"
 }
 
 # kf_expect_exit PID STATUS SECONDS WHAT: the process ends within SECONDS

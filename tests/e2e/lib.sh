@@ -1,7 +1,7 @@
 # Shell helpers for the end-to-end tests: drive a real window on an X display
 # with xdotool and judge it from screenshots. Source it; every wait here is
 # bounded, so a hang fails the test instead of blocking the run.
-# Needs: xdotool, xwininfo, import and /usr/bin/convert (ImageMagick).
+# Needs: xdotool, xwininfo, xprop, import and /usr/bin/convert (ImageMagick).
 # Tests that move the pointer share one display: give their ctest entries
 # RESOURCE_LOCK x11_display so that ctest -j runs them one at a time.
 
@@ -112,27 +112,37 @@ e2e_client_position() {
     timeout 10 xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
 }
 
-# e2e_screenshot WINDOW FILE: the client area as a PNG.
+# Shots for checks are read as binary PPM straight from the server (about
+# 40 ms); writing a PNG costs ten times that, which a loaded machine cannot
+# spare inside one calendar second. PNGs are made only as evidence.
+
+# e2e_screenshot WINDOW FILE: the client area as a PNG, for the record.
 e2e_screenshot() {
     timeout 10 import -window "$1" "png:$2" 2>/dev/null || e2e_fail "could not capture window $1"
 }
 
 # e2e_pixel_at WINDOW X Y: prints the client pixel at (X, Y) as RRGGBB.
 e2e_pixel_at() {
-    local shot="$E2E_TMP/shot-$$.png"
-    e2e_screenshot "$1" "$shot"
-    "$E2E_CONVERT" "$shot" -depth 8 -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+    local line
+    line=$(timeout 10 import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n 1) ||
+        e2e_fail "could not capture window $1"
+    [[ "$line" =~ \#([0-9A-Fa-f]{6}) ]] || e2e_fail "no pixel at ($2,$3) of window $1: $line"
+    echo "${BASH_REMATCH[1]^^}"
 }
 
 # e2e_wait_for_pixel WINDOW X Y RRGGBB [TIMEOUT_MS]: polls until the pixel
 # shows the colour (a screenshot can beat the repaint); fails on timeout,
-# saying which colour it saw last.
+# saying which colour it saw last and keeping a shot of the window.
 e2e_wait_for_pixel() {
-    local window=$1 x=$2 y=$3 expected=${4^^} deadline=$(($(e2e_now_ms) + ${5:-5000})) got
+    local window=$1 x=$2 y=$3 expected=${4^^} deadline=$(($(e2e_now_ms) + ${5:-5000})) got evidence
     while :; do
         got=$(e2e_pixel_at "$window" "$x" "$y")
         [[ "$got" == "$expected" ]] && return 0
-        (($(e2e_now_ms) < deadline)) || e2e_fail "pixel ($x,$y): expected $expected, got $got"
+        if (($(e2e_now_ms) >= deadline)); then
+            evidence="$E2E_TMP/pixel-$x-$y.png"
+            e2e_screenshot "$window" "$evidence"
+            e2e_fail "pixel ($x,$y): expected $expected, got $got ($evidence)"
+        fi
         sleep 0.05
     done
 }
@@ -184,17 +194,22 @@ e2e_probe() {
     timeout 20 "${KF_SHOT_PROBE:-kf_shot_probe}" "$@" || e2e_fail "kf_shot_probe $* failed"
 }
 
-# e2e_capture WINDOW NAME: a shot kept as $E2E_TMP/NAME.png, with a PPM copy
-# for kf_shot_probe; prints the PPM's path.
+# e2e_capture WINDOW NAME: a shot kept as $E2E_TMP/NAME.ppm for
+# kf_shot_probe; prints its path. A PNG of an earlier shot of that name goes.
 e2e_capture() {
-    local png="$E2E_TMP/$2.png" ppm="$E2E_TMP/$2.ppm"
-    e2e_screenshot "$1" "$png"
-    "$E2E_CONVERT" "$png" -depth 8 "ppm:$ppm" || e2e_fail "could not convert $png"
+    local ppm="$E2E_TMP/$2.ppm"
+    rm -f "$E2E_TMP/$2.png"
+    timeout 10 import -window "$1" -depth 8 "ppm:$ppm" 2>/dev/null || e2e_fail "could not capture window $1"
     echo "$ppm"
 }
 
-# e2e_png PPM: the PNG a capture was made from, for failure messages.
-e2e_png() { echo "${1%.ppm}.png"; }
+# e2e_png PPM: a PNG of a capture, made when first asked for; prints its
+# path. For failure messages and for keeping a shot.
+e2e_png() {
+    local png="${1%.ppm}.png"
+    [[ -f "$png" || ! -f "$1" ]] || "$E2E_CONVERT" "$1" "$png" 2>/dev/null || true
+    echo "$png"
+}
 
 # e2e_areas_overlap AREA AREA: true when the two share a pixel.
 e2e_areas_overlap() {
@@ -290,9 +305,13 @@ e2e_catch_target() {
 }
 
 # e2e_keep_on_failure STATUS: for EXIT traps of tests that keep their shots
-# when they fail; removes the folder when they passed.
+# when they fail (as PNGs); removes the folder when they passed.
 e2e_keep_on_failure() {
     if [[ "$1" != 0 && -d "$E2E_TMP" ]]; then
+        local ppm
+        for ppm in "$E2E_TMP"/*.ppm; do
+            [[ -f "$ppm" ]] && e2e_png "$ppm" >/dev/null && rm -f "$ppm"
+        done
         echo "e2e: screenshots kept in $E2E_TMP:" >&2
         ls "$E2E_TMP"/*.png 2>/dev/null | sed 's/^/e2e:   /' >&2 || true
         e2e_stop_xvfb

@@ -132,14 +132,48 @@ TEST(Keyboard, HidingTheFocusedButtonDropsTheFocusAndTabSkipsHiddenButtons) {
     TestApp app;
     app.form->Show();
     app.form->log.clear();
-    app.form->Cancel->SetVisible(false);
+    app.form->Cancel->SetVisible(false);  // TabOrder 0, before OK
     EXPECT_EQ(app.form->ActiveControl(), nullptr);
     app.system.Key(Key::Enter);
-    app.system.Key(Key::Tab);
-    app.system.Key(Key::Tab);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "") << "Enter with no focused button";
+    // With the hidden Cancel in the cycle, the first Tab would land on it
+    // and the second would come back to it.
+    for (int tab = 1; tab <= 2; ++tab) {
+        app.system.Key(Key::Tab);
+        app.Settle();
+        EXPECT_EQ(app.form->ActiveControl(), app.form->OK) << "after Tab " << tab;
+        app.system.Key(Key::Tab, /*shift=*/true);
+        app.Settle();
+        EXPECT_EQ(app.form->ActiveControl(), app.form->OK) << "after Shift+Tab " << tab;
+    }
     app.system.Key(Key::Enter);
     app.Settle();
     EXPECT_EQ(Joined(app.form->log), "OkClick");
+}
+
+// A release of Space counts only after a press of Space on the same button:
+// not after a press with the mouse, and not with no press at all.
+TEST(Keyboard, ASpaceReleaseWithoutItsPressClicksNothing) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    ASSERT_EQ(app.form->ActiveControl(), app.form->Cancel);
+    SystemEvent spaceUp;
+    spaceUp.kind = SystemEvent::Kind::KeyUp;
+    spaceUp.key = Key::Space;
+    app.system.Push(spaceUp);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "") << "a lone Space release on the focused button";
+
+    app.system.Press(130, 20);  // OK held down with the mouse, and focused
+    app.Settle();
+    ASSERT_TRUE(app.form->OK->Pressed());
+    app.system.Push(spaceUp);
+    app.system.Release(130, 95);  // let go beside the button
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "") << "a Space release while the mouse holds the button down";
+    EXPECT_FALSE(app.form->OK->Pressed());
 }
 
 TEST(Keyboard, ClickingAButtonGivesItTheFocus) {

@@ -81,17 +81,102 @@ TEST_F(Painting, OpaqueLabelFillsWithItsFormsColourAndTransparentLabelDoesNot) {
     EXPECT_EQ(Hex(At(58, 18)), Hex(kBackBlue)) << "a transparent label leaves what is under it";
 }
 
-TEST_F(Painting, PictureCentreRoundsTowardZeroAndCutsAtTheControl) {
-    TImage& upper = *app.form->Upper;  // a 30 x 30 picture
-    upper.SetCenter(true);
-    upper.SetBounds(60, 60, 25, 33);  // offsets (25-30)/2 = -2, (33-30)/2 = 1
-    app.Settle();
-    ExpectPixels({{60, 60, kFormGreen, "row above the centred picture"},
-                  {60, 61, kUpperColour, "first row of the picture"},
-                  {84, 90, kUpperColour, "last column inside the control"},
-                  {85, 70, kFormGreen, "the picture is cut at the control"},
-                  {70, 91, kFormGreen, "below the picture, inside the control"}});
+// A centred picture whose every pixel names its own column and row, so
+// that an offset wrong by one shows.
+constexpr int kCodedWidth = 9;
+constexpr int kCodedHeight = 7;
+constexpr std::uint32_t CodedPixel(int column, int row) {
+    return static_cast<std::uint32_t>(0x10 + column) << 16 | static_cast<std::uint32_t>(0x10 + row) << 8 | 0x55;
 }
+
+struct CentreCase {
+    const char* name;
+    int width, height;        // the control's size
+    int offsetX, offsetY;     // where the picture's corner lies in the control
+};
+
+void PrintTo(const CentreCase& c, std::ostream* out) { *out << c.name; }
+
+const CentreCase kCentreCases[] = {
+    {"picture larger by odd amounts: quotients round toward zero, not down", 4, 2, -2, -2},
+    {"picture smaller by odd amounts: quotients round down, not half up", 12, 10, 1, 1},
+    {"even differences either way", 13, 5, 2, -1},
+    {"larger by one pixel: no offset, cut at the right and bottom", 8, 6, 0, 0},
+    {"the picture's own size", kCodedWidth, kCodedHeight, 0, 0},
+};
+
+class PictureCentre : public ::testing::TestWithParam<CentreCase> {};
+
+TEST_P(PictureCentre, PlacesThePictureAndCutsItAtTheControl) {
+    const CentreCase& c = GetParam();
+    TestApp app;
+    app.form->Show();
+    Image coded{kCodedWidth, kCodedHeight, {}};
+    for (int row = 0; row < kCodedHeight; ++row)
+        for (int column = 0; column < kCodedWidth; ++column) coded.pixels.push_back(0xFF000000 | CodedPixel(column, row));
+    TImage& upper = *app.form->Upper;
+    upper.SetPicture(std::make_shared<const Image>(std::move(coded)));
+    upper.SetCenter(true);
+    upper.SetBounds(60, 60, c.width, c.height);  // on the form's green, clear of the others
+    app.Settle();
+    const Surface& canvas = app.form->Canvas();
+    // One pixel of green all round: nothing is drawn outside the control.
+    for (int y = 59; y <= 60 + c.height; ++y) {
+        for (int x = 59; x <= 60 + c.width; ++x) {
+            const int column = x - 60 - c.offsetX, row = y - 60 - c.offsetY;
+            const bool inControl = x >= 60 && y >= 60 && x < 60 + c.width && y < 60 + c.height;
+            const bool inPicture = column >= 0 && row >= 0 && column < kCodedWidth && row < kCodedHeight;
+            const std::uint32_t expected = inControl && inPicture ? CodedPixel(column, row) : kFormGreen;
+            ASSERT_EQ(Hex(canvas.At(x, y)), Hex(expected)) << c.name << ": at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureCentre, ::testing::ValuesIn(kCentreCases));
+
+// A colour of the label's own turns ParentColor off, whatever the colour:
+// the label keeps it when the form changes colour.
+struct LabelColourCase {
+    const char* name;
+    TColor own;
+};
+
+void PrintTo(const LabelColourCase& c, std::ostream* out) { *out << c.name; }
+
+const LabelColourCase kLabelColourCases[] = {
+    {"a colour of its own", colors::clRed},
+    {"the colour it already holds under the form's", colors::clBtnFace},
+    {"the form's colour itself", kFormGreen},
+};
+
+class LabelColour : public ::testing::TestWithParam<LabelColourCase> {};
+
+TEST_P(LabelColour, SetColorTurnsParentColorOff) {
+    const LabelColourCase& c = GetParam();
+    TestApp app;
+    app.form->Show();
+    app.Settle();
+    TLabel& label = *app.form->Caption1;  // 0..59 x 60..79, "Hallo" at its top left
+    ASSERT_TRUE(label.ParentColor());
+    ASSERT_EQ(Hex(app.form->Canvas().At(58, 78)), Hex(kFormGreen));
+
+    label.SetColor(c.own);
+    app.Settle();
+    EXPECT_FALSE(label.ParentColor()) << c.name;
+    EXPECT_EQ(Hex(label.Color()), Hex(c.own)) << c.name;
+    EXPECT_EQ(Hex(app.form->Canvas().At(58, 78)), Hex(c.own)) << c.name << ": the fill after SetColor";
+
+    app.form->SetColor(colors::clNavy);
+    app.Settle();
+    EXPECT_EQ(Hex(app.form->Canvas().At(58, 78)), Hex(c.own)) << c.name << ": the fill after the form's change";
+    EXPECT_EQ(Hex(app.form->Canvas().At(150, 95)), Hex(colors::clNavy)) << "the form itself";
+
+    label.SetParentColor(true);
+    app.Settle();
+    EXPECT_EQ(Hex(app.form->Canvas().At(58, 78)), Hex(colors::clNavy)) << c.name << ": ParentColor on again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LabelColour, ::testing::ValuesIn(kLabelColourCases));
 
 TEST_F(Painting, OnlyChangedAreasRepaintAndEqualValuesRepaintNothing) {
     const int before = app.system.presentCount;

@@ -95,6 +95,42 @@ TEST(TimerQueue, ALateLoopGetsOneTickNotABurst) {
     EXPECT_EQ(queue.Due(449), nullptr);
 }
 
+// The next deadline after a tick of a 100 ms timer due at 100, handled at
+// `handledAt`: a loop that is late by less than a period keeps the timer's
+// rhythm, since the period counts from the deadline and not from the tick.
+struct RearmCase {
+    const char* name;
+    std::uint64_t handledAt;
+    std::uint64_t nextDeadline;
+};
+
+void PrintTo(const RearmCase& c, std::ostream* out) { *out << c.name; }
+
+const RearmCase kRearmCases[] = {
+    {"on time", 100, 200},
+    {"30 ms late", 130, 200},
+    {"1 ms short of a period late", 199, 200},
+    {"a whole period late: one tick, then a period from now", 200, 300},
+    {"periods late", 350, 450},
+};
+
+class TimerRearm : public ::testing::TestWithParam<RearmCase> {};
+
+TEST_P(TimerRearm, CountsFromTheDeadlineUnlessAPeriodWasMissed) {
+    const RearmCase& c = GetParam();
+    TestApp app;
+    TTimer& tick = *app.form->Tick;
+    TimerQueue& queue = app.application->Timers();
+    tick.SetEnabled(true);  // at 0: due at 100
+    ASSERT_EQ(queue.Due(c.handledAt), &tick);
+    queue.Rearm(tick, c.handledAt);
+    EXPECT_EQ(queue.NextDeadline(), c.nextDeadline) << c.name;
+    EXPECT_EQ(queue.Due(c.nextDeadline - 1), nullptr) << c.name;
+    EXPECT_EQ(queue.Due(c.nextDeadline), &tick) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimerRearm, ::testing::ValuesIn(kRearmCases));
+
 TEST(Timer, NeedsAnIntervalAndAHandlerToRun) {
     TestApp app;
     TTimer& tick = *app.form->Tick;

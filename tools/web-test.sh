@@ -23,7 +23,7 @@ reference=docs/screenshots/start.png
 [[ -f "$reference" ]] || reference=""
 shots=$(mktemp -d -t kf-web-shots.XXXXXX)
 status=0
-timeout 300 /usr/bin/python3 tests/web/browser_test.py build/web/site "$reference" "$shots" || status=$?
+timeout 300 /usr/bin/python3 tests/web/browser_test.py build/web "$reference" "$shots" || status=$?
 if ((status == 0)); then
     rm -rf "$shots"
 else

@@ -166,8 +166,10 @@ var kfPage = (function () {
     frame.appendChild(canvas);
     screenElement().appendChild(frame);
 
+    // Our pixels come from memory, and whoever reads them back (a test, a
+    // screenshot) reads them from memory too: the canvas stays in memory.
     var record = { handle: handle, dialog: dialog, owner: owner, frame: frame, canvas: canvas,
-                   context: canvas.getContext('2d'), shown: false };
+                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false };
     windows[handle] = record;
     canvas.addEventListener('mousedown', function (event) { mouseDown(record, event); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });

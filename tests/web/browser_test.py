@@ -3,9 +3,11 @@
 input (CDP) and judged from the canvas's pixels: the start screen as the
 desktop draws it, Space and Enter press "Start", a hit where the generator
 puts the target, time-up after 30 s, another round, the farewell and the
-page's end notice 5 s later, the mouse's capture and the title bar's close.
+page's end notice 5 s later, the mouse's capture and the title bar's close;
+and on a test page of its own, the error box over its window.
 
-Usage: browser_test.py SITE_DIR DESKTOP_START_PNG [ARTIFACT_DIR]
+Usage: browser_test.py WEB_BUILD_DIR [DESKTOP_START_PNG] [ARTIFACT_DIR]
+  (WEB_BUILD_DIR holds site/, the game's page, and box-site/, the error box's)
 """
 import base64
 import functools
@@ -264,6 +266,46 @@ def compare_with_desktop(page, reference_png):
 
 
 # --- the scenarios ----------------------------------------------------------------
+TICKS = (10, 10, 220, 30)
+FAIL_BUTTON = (70, 60, 100, 40)
+
+
+def frames(page):
+    return page.js("return Array.from(document.querySelectorAll('.kf-window')).map(function (f) {"
+                   " return [f.classList.contains('kf-dialog'), f.classList.contains('kf-active'), !f.hidden,"
+                   " f.offsetLeft, f.offsetTop, f.offsetWidth, f.offsetHeight]; })")
+
+
+def error_box(page, results, reference_png):
+    """The box test page: its button's handler raises an error."""
+    page.open()
+    page.click_centre(FAIL_BUTTON)
+    page.wait_for(lambda: any(f[0] and f[2] for f in frames(page)), 2, "the error box after the failing click")
+    main, box = frames(page)
+    page.save("error-box-main", results.artifacts)
+    results.check("the error box is the active window, over the middle of its owner",
+                  box[1] and not main[1] and abs((box[3] + box[5] // 2) - (main[3] + main[5] // 2)) <= 1
+                  and abs((box[4] + box[6] // 2) - (main[4] + main[6] // 2)) <= 1,
+                  f"expected the box active and centred on the main window, got main {main}, box {box}")
+    ticks = region(page.shot(), TICKS)
+    time.sleep(0.5)
+    results.check("the timer goes on ticking while the box is open", region(page.shot(), TICKS) != ticks,
+                  "expected the tick count to change")
+    page.driver.find_element("css selector", ".kf-window:not(.kf-dialog) .kf-close").click()
+    time.sleep(0.3)
+    results.check("the window under the box takes no input: its close is dropped",
+                  page.state() == "running" and len(frames(page)) == 2,
+                  f"expected both windows still open, got {page.state()} and {frames(page)}")
+    page.key("Enter")
+    page.wait_for(lambda: len(frames(page)) == 1, 2, "the box to close on Enter")
+    results.check("after the box the main window is active again", frames(page)[0][1],
+                  f"expected the main window active, got {frames(page)}")
+    page.driver.find_element("css selector", ".kf-window .kf-close").click()
+    page.wait_for(lambda: page.state() == "ended", 2, "the end after the title bar's close")
+    results.check("the box's page ends with its window's close", True)
+    page.collect_console()
+
+
 def play_two_rounds(page, results, reference_png):
     page.open()
     artifacts = results.artifacts
@@ -409,20 +451,24 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    site = sys.argv[1]
+    build = sys.argv[1]
     reference = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
     artifacts = sys.argv[3] if len(sys.argv) > 3 else None
     if artifacts:
         os.makedirs(artifacts, exist_ok=True)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    servers = {}
+    for name in ("site", "box-site"):
+        handler = functools.partial(Quiet, directory=os.path.join(build, name))
+        servers[name] = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=servers[name].serve_forever, daemon=True).start()
+    url = {name: f"http://127.0.0.1:{server.server_address[1]}/" for name, server in servers.items()}
     results = Results(artifacts)
     profile = tempfile.mkdtemp(prefix="kf-chromium-")
     page = None
     try:
-        page = Page(url, profile)
-        for scenario in (play_two_rounds, capture_and_close):
+        page = Page(url["site"], profile)
+        for scenario in (play_two_rounds, capture_and_close, error_box):
+            page.url = url["box-site" if scenario is error_box else "site"]
             try:
                 scenario(page, results, reference)
             except AssertionError as error:
@@ -434,7 +480,8 @@ def main():
     finally:
         if page:
             page.quit()
-        server.shutdown()
+        for server in servers.values():
+            server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1

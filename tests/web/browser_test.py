@@ -435,6 +435,15 @@ def capture_and_close(page, results, reference_png):
     page.key("Enter")
     page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Enter")
     results.check("Enter pressed Start", True)
+    # The title bar moves the window, and the game goes on in it.
+    before = frames(page)[0]
+    grip = (before[3] + 60, before[4] + 10)
+    page.press(*grip, on_page=True)
+    page.mouse("mouseMoved", grip[0] + 40, grip[1] + 30, on_page=True)
+    page.release(grip[0] + 40, grip[1] + 30, on_page=True)
+    after = frames(page)[0]
+    results.check("the title bar moves the window", after[3:5] == [before[3] + 40, before[4] + 30],
+                  f"expected the frame at {[before[3] + 40, before[4] + 30]}, got {after[3:5]}")
     page.driver.find_element("css selector", ".kf-window .kf-close").click()
     closing = time.monotonic()
     page.wait_for(lambda: page.state() == "ended", 2, "the end after the title bar's close")

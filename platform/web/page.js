@@ -328,7 +328,7 @@ var kfPage = (function () {
     return metrics[family] || [0, 0, 0, 0, 0];
   }
 
-  function contextFor(font) {
+  function contextFor() {
     if (!textCanvas) {
       textCanvas = document.createElement('canvas');
       textContext = textCanvas.getContext('2d', { willReadFrequently: true });

@@ -40,6 +40,13 @@ for preset in default sanitize; do
     summaries+=("$preset: $(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || echo "ctest failed to run")")
 done
 
+# --- the browser version: built and played in headless Chromium ---
+web_status=0
+tools/web-test.sh </dev/null 2>&1 | tee "$E2E_TMP/web.log" || web_status=$?
+((web_status == 0)) || failed=1
+summaries+=("web: $(tail -n 1 "$E2E_TMP/web.log")")
+# --- end of the browser version ---
+
 echo
 echo "Summary"
 printf '  %s\n' "${summaries[@]}"

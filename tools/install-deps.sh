@@ -24,6 +24,12 @@ KF_TEST_PACKAGES=(
     libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
 )
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
+# The browser version (tools/web-test.sh): Emscripten builds it, the page
+# ships the fonts of these packages, headless Chromium plays it.
+KF_WEB_PACKAGES=(
+    cmake make g++ emscripten fonts-comic-neue fonts-dejavu-core
+    chromium chromium-driver python3-selenium
+)
 
 kf_is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

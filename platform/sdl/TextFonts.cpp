@@ -9,7 +9,9 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -171,13 +173,18 @@ private:
 
 // A request's em in pixels: -n asks for an em of n; +n for a cell of n, the
 // cell being the Windows ascent plus descent.
+// Worked out in 64 bits and floating point, so that no height overflows,
+// and opened at most at the largest height a description may hold: a face
+// of a million pixels would take FreeType minutes and gigabytes.
 int EmPixels(int height, const WindowsMetrics& metrics) {
     // Height 0 asks for the system's default size.
     if (height == 0) return 12;
-    if (height < 0) return -height;
-    const double cellUnits = metrics.winAscent + metrics.winDescent;
-    const long em = std::lround(height * metrics.unitsPerEm / cellUnits);
-    return em > 0 ? static_cast<int>(em) : 1;
+    if (height < 0) return static_cast<int>(std::min<std::int64_t>(-std::int64_t{height}, LargestFontHeight));
+    const double cellUnits = static_cast<double>(metrics.winAscent) + metrics.winDescent;
+    // A face without a cell has nothing to scale by: the cell is the em.
+    const double em = cellUnits > 0 ? std::round(static_cast<double>(height) * metrics.unitsPerEm / cellUnits)
+                                    : static_cast<double>(height);
+    return static_cast<int>(std::clamp(em, 1.0, static_cast<double>(LargestFontHeight)));
 }
 
 }  // namespace

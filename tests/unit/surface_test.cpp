@@ -1,7 +1,20 @@
 // The memory surface: fills and nearest-neighbour scaling cut to their clip.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Surface.h"
+
+// Rectangles at the ends of int saturate instead of overflowing.
+TEST(Geometry, EdgesAndSizesSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(Rect::FromSize(kMax, kMax, kMax, 1), (Rect{kMax, kMax, kMax, kMax}));
+    EXPECT_TRUE(Rect::FromSize(kMax, 0, 10, 10).IsEmpty());
+    EXPECT_EQ(Rect::FromSize(kMin, 0, kMax, 1).right, -1);
+    EXPECT_EQ((Rect{kMin, kMin, kMax, kMax}).Width(), kMax);
+    EXPECT_EQ((Rect{kMin, kMin, kMax, kMax}).Height(), kMax);
+}
 
 TEST(Surface, FillIsCutToClipAndSurface) {
     Surface s(4, 3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Surface.h"
@@ -141,6 +142,22 @@ TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
     Surface surface = WhiteSurface(120, 40);
     font->DrawLine(surface, 2, 2, "Päckchen", 0x000000, surface.Bounds());
     EXPECT_FALSE(InkBox(surface).IsEmpty()) << "expected glyphs, got an untouched surface";
+}
+
+// Heights far past any description's limit neither overflow nor open a face
+// of millions of pixels: they open at the largest height there is.
+TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
+    const int largest = OpenSystemFont(ComicSans(-LargestFontHeight))->LineHeight();
+    for (const int height : {std::numeric_limits<int>::min(), -3'000'000, 3'000'000, std::numeric_limits<int>::max()}) {
+        const int got = OpenSystemFont(ComicSans(height))->LineHeight();
+        if (height < 0) {
+            EXPECT_EQ(got, largest) << "Height " << height << ": expected the line of " << -LargestFontHeight
+                                    << ", " << largest << ", got " << got;
+        } else {
+            EXPECT_GT(got, 0) << "Height " << height << ": expected a line, got " << got;
+            EXPECT_LE(got, largest) << "Height " << height << ": expected at most " << largest << ", got " << got;
+        }
+    }
 }
 
 TEST(SystemFonts, EmptyTextIsNothing) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ByteReader.h"
+#include "DibHeader.h"
 #include "DibPalette.h"
 
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int64_t kMaxSide = 16384;
 // RLE8 can describe a huge picture in a few bytes, so the pixel count is
 // limited before the picture is allocated, not only the sides.
@@ -51,45 +51,34 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
     // part that is read is checked against the real data instead.
     const std::uint32_t pixelOffset = reader.U32(10);
 
-    reader.Require(kFileHeaderSize, 4, "Größe des Infokopfs");
-    const std::uint32_t infoSize = reader.U32(kFileHeaderSize);
-    if (infoSize < kInfoHeaderSize) reader.Fail("Infokopf mit " + Number(infoSize) + " Byte wird nicht unterstützt");
-    // Later header versions only add fields after the first 40 bytes.
-    reader.Require(kFileHeaderSize, infoSize, "Infokopf");
-    const std::int32_t width = reader.I32(18);
-    const std::int32_t height = reader.I32(22);
-    const std::uint16_t planes = reader.U16(26);
-    const std::uint16_t bitCount = reader.U16(28);
-    const std::uint32_t compression = reader.U32(30);
-    const std::uint32_t imageSize = reader.U32(34);
-    const std::uint32_t colorsUsed = reader.U32(46);
+    const DibHeader info = ReadDibHeader(reader, kFileHeaderSize, "Infokopf");
 
-    CheckSize(reader, width, height);
-    if (planes != 1) reader.Fail(Number(planes) + " Farbebenen (erwartet: 1)");
-    if (compression != kUncompressed && compression != kRle8) {
-        reader.Fail("Kompressionsart " + Number(compression) + " wird nicht unterstützt");
+    CheckSize(reader, info.width, info.height);
+    if (info.planes != 1) reader.Fail(Number(info.planes) + " Farbebenen (erwartet: 1)");
+    if (info.compression != kUncompressed && info.compression != kRle8) {
+        reader.Fail("Kompressionsart " + Number(info.compression) + " wird nicht unterstützt");
     }
-    if (bitCount != 4 && bitCount != 8 && bitCount != 24) {
-        reader.Fail("Farbtiefe von " + Number(bitCount) + " Bit wird nicht unterstützt");
+    if (info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24) {
+        reader.Fail("Farbtiefe von " + Number(info.bitCount) + " Bit wird nicht unterstützt");
     }
-    if (compression == kRle8 && bitCount != 8) {
-        reader.Fail("RLE8-Kompression bei " + Number(bitCount) + " Bit pro Pixel");
+    if (info.compression == kRle8 && info.bitCount != 8) {
+        reader.Fail("RLE8-Kompression bei " + Number(info.bitCount) + " Bit pro Pixel");
     }
-    if (compression == kRle8 && height < 0) {
+    if (info.compression == kRle8 && info.height < 0) {
         reader.Fail("RLE8-Kompression in einer von oben nach unten gespeicherten Bitmap");
     }
 
     BitmapLayout layout;
-    layout.width = width;
-    layout.height = height < 0 ? -height : height;
-    layout.topDown = height < 0;
-    layout.bitCount = bitCount;
-    layout.compression = compression;
+    layout.width = info.width;
+    layout.height = info.height < 0 ? -info.height : info.height;
+    layout.topDown = info.height < 0;
+    layout.bitCount = info.bitCount;
+    layout.compression = info.compression;
 
-    const std::size_t paletteOffset = kFileHeaderSize + infoSize;
+    const std::size_t paletteOffset = kFileHeaderSize + info.size;
     std::size_t paletteEnd = paletteOffset;
-    if (bitCount <= 8) {
-        layout.palette = ReadPalette(reader, paletteOffset, colorsUsed, bitCount);
+    if (info.bitCount <= 8) {
+        layout.palette = ReadPalette(reader, paletteOffset, info.colorsUsed, info.bitCount);
         paletteEnd += layout.palette.size() * 4;
     }
 
@@ -102,14 +91,14 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
                     Number(paletteEnd) + " enden");
     }
     layout.pixelOffset = pixelOffset;
-    if (compression == kRle8) {
+    if (info.compression == kRle8) {
         const std::size_t available = reader.Size() - pixelOffset;
         // A size of 0 is allowed for RLE8 by writers that leave it out: the data then runs to the end.
-        if (imageSize > available) {
-            reader.Fail("RLE8-Daten von " + Number(imageSize) + " Byte ab Offset " + Number(pixelOffset) +
+        if (info.imageSize > available) {
+            reader.Fail("RLE8-Daten von " + Number(info.imageSize) + " Byte ab Offset " + Number(pixelOffset) +
                         " reichen über das Ende der Datei hinaus (" + Number(reader.Size()) + " Byte)");
         }
-        layout.compressedSize = imageSize == 0 ? available : imageSize;
+        layout.compressedSize = info.imageSize == 0 ? available : info.imageSize;
     }
     return layout;
 }

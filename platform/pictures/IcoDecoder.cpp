@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ByteReader.h"
+#include "DibHeader.h"
 #include "DibPalette.h"
 
 namespace {
 
 constexpr std::size_t kDirectorySize = 6;
 constexpr std::size_t kEntrySize = 16;
-constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int32_t kMaxSide = 256;
 
 std::span<const std::uint8_t> FirstImage(const ByteReader& file, std::span<const std::uint8_t> bytes) {
@@ -62,42 +62,34 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
     const ByteReader image(imageBytes, "Symbol", imageOffset);
     if (IsPng(image)) image.Fail("das Bild ist PNG-komprimiert, was nicht unterstützt wird");
 
-    image.Require(0, 4, "Größe des Bildkopfs");
-    const std::uint32_t infoSize = image.U32(0);
-    if (infoSize < kInfoHeaderSize) image.Fail("Bildkopf mit " + Number(infoSize) + " Byte wird nicht unterstützt");
-    image.Require(0, infoSize, "Bildkopf");
-    const std::int32_t width = image.I32(4);
+    const DibHeader info = ReadDibHeader(image, 0, "Bildkopf");
     // The stored height covers the colour rows and the mask rows together.
-    const std::int32_t doubleHeight = image.I32(8);
-    const std::uint16_t planes = image.U16(12);
-    const std::uint16_t bitCount = image.U16(14);
-    const std::uint32_t compression = image.U32(16);
-    const std::uint32_t colorsUsed = image.U32(32);
+    const std::int32_t doubleHeight = info.height;
 
-    if (width <= 0 || width > kMaxSide) image.Fail("Breite " + Number(width) + " (erwartet: 1 bis 256)");
+    if (info.width <= 0 || info.width > kMaxSide) image.Fail("Breite " + Number(info.width) + " (erwartet: 1 bis 256)");
     if (doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight / 2 > kMaxSide) {
         image.Fail("gespeicherte Höhe " + Number(doubleHeight) +
                    " (erwartet: das Doppelte der Bildhöhe, die 1 bis 256 beträgt)");
     }
-    if (planes != 1) image.Fail(Number(planes) + " Farbebenen (erwartet: 1)");
-    if (compression != 0) image.Fail("Kompressionsart " + Number(compression) + " wird nicht unterstützt");
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8) {
-        image.Fail("Farbtiefe von " + Number(bitCount) + " Bit wird nicht unterstützt");
+    if (info.planes != 1) image.Fail(Number(info.planes) + " Farbebenen (erwartet: 1)");
+    if (info.compression != 0) image.Fail("Kompressionsart " + Number(info.compression) + " wird nicht unterstützt");
+    if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8) {
+        image.Fail("Farbtiefe von " + Number(info.bitCount) + " Bit wird nicht unterstützt");
     }
 
-    const std::vector<Pixel> palette = ReadPalette(image, infoSize, colorsUsed, bitCount);
-    const std::uint32_t indexMask = (std::uint32_t{1} << bitCount) - 1;
+    const std::vector<Pixel> palette = ReadPalette(image, info.size, info.colorsUsed, info.bitCount);
+    const std::uint32_t indexMask = (std::uint32_t{1} << info.bitCount) - 1;
 
-    const auto columns = static_cast<std::size_t>(width);
+    const auto columns = static_cast<std::size_t>(info.width);
     const auto rows = static_cast<std::size_t>(doubleHeight / 2);
-    const std::size_t colorStride = (columns * bitCount + 31) / 32 * 4;
+    const std::size_t colorStride = (columns * info.bitCount + 31) / 32 * 4;
     const std::size_t maskStride = (columns + 31) / 32 * 4;
-    const std::size_t colorOffset = infoSize + palette.size() * 4;
+    const std::size_t colorOffset = info.size + palette.size() * 4;
     const auto colorRows = image.Bytes(colorOffset, colorStride * rows, "Farbzeilen");
     const auto maskRows = image.Bytes(colorOffset + colorRows.size(), maskStride * rows, "Transparenzmaske");
 
     Image decoded;
-    decoded.width = width;
+    decoded.width = info.width;
     decoded.height = doubleHeight / 2;
     decoded.pixels.resize(columns * rows);
     for (std::size_t storedRow = 0; storedRow < rows; ++storedRow) {
@@ -105,8 +97,8 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
         const auto maskRow = maskRows.subspan(storedRow * maskStride, maskStride);
         Pixel* out = decoded.pixels.data() + (rows - 1 - storedRow) * columns;  // stored bottom row first
         for (std::size_t x = 0; x < columns; ++x) {
-            const std::size_t bit = x * bitCount;
-            const unsigned shift = static_cast<unsigned>(8 - bitCount - bit % 8);
+            const std::size_t bit = x * info.bitCount;
+            const unsigned shift = static_cast<unsigned>(8 - info.bitCount - bit % 8);
             const unsigned index = (colorRow[bit / 8] >> shift) & indexMask;
             const Pixel color = PaletteColor(image, palette, index);
             const bool transparent = ((maskRow[x / 8] >> (7 - x % 8)) & 1) != 0;

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameState.h"
-#include "HeadlessSystem.h"
+#include "HeadlessLoop.h"
 #include "Resources.h"
 #include "TApplication.h"
 #include "TForm1.h"

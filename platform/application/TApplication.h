@@ -8,26 +8,24 @@
 #include <string_view>
 #include <vector>
 
+#include "ComponentHost.h"
 #include "DoubleClick.h"
 #include "Exception.h"
-#include "Graphics.h"
+#include "FormReader.h"
 #include "Resources.h"
 #include "System.h"
 #include "TComponent.h"
 #include "TForm.h"
+#include "TPicture.h"
 #include "TimerQueue.h"
 
 // "C:\Spiele\ABC.DEF.EXE" and "/usr/bin/abc.def" both give "Abc": folder
 // dropped, cut before the first full stop, all but the first letter lowered.
 std::string ApplicationTitleFromPath(std::string_view path);
 
-// Reads the form's stored description (found under its class name) and
-// builds its settings and components. Defined by the description reader.
-void ReadFormDescription(TForm& form, const ResourceTable& resources);
-
-class TApplication : public TComponent {
+class TApplication : public TComponent, public ComponentHost {
 public:
-    TApplication(System& system, const ResourceTable& resources);
+    TApplication(::System& system, const ResourceTable& resources);
     ~TApplication() override;
 
     void Initialize() {}
@@ -49,24 +47,26 @@ public:
     // a full stop added, the title as caption; returns once confirmed.
     void ShowException(const Exception& error);
     // Runs the loop for a modal form until it is closed or the program ends.
-    void RunModal(TForm& form);
+    void RunModal(TForm& form) override;
     // Reports the error being handled; call only inside a catch block.
     void HandleException();
     // Runs one piece of dispatched program code; errors stop there.
     template <class Action> void Dispatch(Action&& action) noexcept;
 
-    const std::string& Title() const { return title_; }
+    const std::string& Title() const override { return title_; }
     const TPicture& Icon() const { return icon_; }
-    TForm* MainForm() const { return mainForm_; }
-    System& Sys() const { return system_; }
+    TForm* MainForm() const override { return mainForm_; }
+    ::System& System() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }
-    TimerQueue& Timers() { return timers_; }
-    DoubleClickTracker& DoubleClicks() { return doubleClicks_; }
+    TimerQueue& Timers() override { return timers_; }
+    DoubleClickTracker& DoubleClicks() override { return doubleClicks_; }
 
     // Forms with a system window, as the events name them.
-    void WindowOpened(TForm& form);
-    void WindowClosed(TForm& form);
+    void WindowOpened(TForm& form) override;
+    void WindowClosed(TForm& form) override;
     TForm* FormOfWindow(WindowHandle window) const;
+    // Closing the main form ends the program.
+    void MainFormClosed() override { Terminate(); }
 
 private:
     void DispatchSystemEvent(const SystemEvent& event);
@@ -74,7 +74,7 @@ private:
     bool RepaintOne();
     void ShowErrorBox(const std::string& text);
 
-    System& system_;
+    ::System& system_;
     const ResourceTable& resources_;
     std::string title_;
     TPicture icon_;

@@ -1,10 +1,11 @@
-// The calendar clock, read through the application's system seam.
+// The calendar clock, read through the running program's system seam.
 #include "Clock.h"
 
+#include "ComponentHost.h"
 #include "Exception.h"
-#include "TApplication.h"
 
 std::int64_t CalendarSeconds() {
-    if (!Application) throw Exception("Keine Uhr ohne Anwendungsobjekt");
-    return Application->Sys().CalendarSeconds();
+    ComponentHost* host = ComponentHost::Running();
+    if (!host) throw Exception("Keine Uhr ohne Anwendungsobjekt");
+    return host->System().CalendarSeconds();
 }

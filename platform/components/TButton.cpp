@@ -1,7 +1,7 @@
 // Push button state and drawing; the form routes input to it.
 #include "TButton.h"
 
-#include "TForm.h"
+#include "ComponentHost.h"
 
 TButton::TButton(TComponent* AOwner) : TControl(AOwner) {
     Font.Color = colors::clBtnText;
@@ -11,6 +11,18 @@ void TButton::SetCaption(std::string value) {
     if (value == caption_) return;
     caption_ = std::move(value);
     Invalidate();
+}
+
+// Neither changes the face: the form reads them when keys are pressed.
+void TButton::SetTabOrder(int value) { tabOrder_ = value; }
+void TButton::SetCancel(bool value) { cancel_ = value; }
+
+void TButton::SetParentFont(bool value) {
+    if (value == parentFont_) return;
+    parentFont_ = value;
+    if (!parentFont_ || !Parent()) return;
+    Font = Parent()->FontForControls();
+    FontChanged();
 }
 
 void TButton::SetPressed(bool value) {
@@ -31,7 +43,7 @@ void TButton::FontChanged() {
 }
 
 void TButton::Paint(Surface& surface, const Rect& clip) {
-    System& system = Parent()->Sys();
+    ::System& system = ComponentHost::Required().System();
     system.DrawButtonFace(surface, BoundsRect(), pressed_, focused_, caption_, Font.Resolve(system),
                           Font.Color, clip);
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Graphics.h"
 #include "TControl.h"
+#include "TFont.h"
 
 class TButton : public TControl {
 public:
@@ -14,10 +14,15 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string value);
-    TFont Font;
-    int TabOrder = -1;
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int value);
     // Escape clicks the form's visible Cancel button.
-    bool Cancel = false;
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool value);
+    // With ParentFont on, the button takes its form's font.
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
+    TFont Font;
 
     bool Pressed() const { return pressed_; }
     void SetPressed(bool value);
@@ -32,6 +37,18 @@ public:
 
 private:
     std::string caption_;
+    int tabOrder_ = -1;
+    bool cancel_ = false;
+    bool parentFont_ = false;
     bool pressed_ = false;
     bool focused_ = false;
 };
+
+inline constexpr PropertyEntry<TComponent> kButtonProperties[] = {
+    PublishFont<&TButton::Font, &TButton::FontChanged>(),
+    Publish<&TButton::SetCaption>("Caption", ValueKind::String),
+    Publish<&TButton::SetTabOrder>("TabOrder", ValueKind::Count),
+    Publish<&TButton::SetParentFont>("ParentFont", ValueKind::Boolean),
+};
+inline constexpr PublishedClass kButtonClass{TButton::ClassName, kButtonProperties, &kControlClass,
+                                             &CreateComponent<TButton>};

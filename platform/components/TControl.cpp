@@ -1,21 +1,19 @@
 // Placement and visibility of controls, with repaint bookkeeping.
 #include "TControl.h"
 
-#include "TForm.h"
-
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
     if (parent_) parent_->RemoveControl(this);
 }
 
-void TControl::SetParent(TForm* form) {
-    if (parent_ == form) return;
+void TControl::SetParent(ControlParent* parent) {
+    if (parent_ == parent) return;
     if (parent_) {
         Invalidate();
         parent_->RemoveControl(this);
     }
-    parent_ = form;
+    parent_ = parent;
     if (parent_) {
         parent_->InsertControl(this);
         Invalidate();

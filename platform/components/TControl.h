@@ -3,13 +3,17 @@
 // next repaint; nothing is painted from a setter.
 #pragma once
 
+#include "ControlParent.h"
 #include "Geometry.h"
+#include "NamedValue.h"
+#include "Published.h"
 #include "TComponent.h"
 
 class Surface;
-class TForm;
 
 enum class TAlign { alNone, alClient };
+inline constexpr NamedValue kAlignNames[] = {{"alNone", static_cast<int>(TAlign::alNone)},
+                                             {"alClient", static_cast<int>(TAlign::alClient)}};
 
 class TControl : public TComponent {
 public:
@@ -33,8 +37,8 @@ public:
     void SetAlign(TAlign value);
 
     // The form that shows this control; set once when the form adopts it.
-    TForm* Parent() const { return parent_; }
-    void SetParent(TForm* form);
+    ControlParent* Parent() const { return parent_; }
+    void SetParent(ControlParent* parent);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -69,5 +73,18 @@ private:
     bool movePending_ = false;
     bool visible_ = true;
     TAlign align_ = TAlign::alNone;
-    TForm* parent_ = nullptr;
+    ControlParent* parent_ = nullptr;
 };
+
+// The stored properties every control has.
+inline constexpr PropertyEntry<TComponent> kControlProperties[] = {
+    Publish<&TControl::SetLeft>("Left", ValueKind::Coordinate),
+    Publish<&TControl::SetTop>("Top", ValueKind::Coordinate),
+    Publish<&TControl::SetWidth>("Width", ValueKind::Extent),
+    Publish<&TControl::SetHeight>("Height", ValueKind::Extent),
+    Publish<&TControl::SetVisible>("Visible", ValueKind::Boolean),
+    Publish<&TControl::SetAlign>("Align", kAlignNames),
+    Publish<&TControl::OnClick>("OnClick", ValueKind::Handler),
+    Publish<&TControl::OnDblClick>("OnDblClick", ValueKind::Handler),
+};
+inline constexpr PublishedClass kControlClass{"TControl", kControlProperties};

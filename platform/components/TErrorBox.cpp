@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 
-#include "TApplication.h"
 #include "TButton.h"
 #include "TImage.h"
 #include "TLabel.h"
@@ -75,9 +74,9 @@ Image MakeErrorIcon(int size, std::uint32_t background) {
 TErrorBox::TErrorBox(const std::string& caption, const std::string& text) : TForm(nullptr), text_(text) {
     windowKind_ = WindowKind::ModalDialog;
     Name = "ErrorBox";
-    Caption = caption;
-    BorderStyle = TFormBorderStyle::bsDialog;
-    Position = TPosition::poMainFormCenter;
+    SetCaption(caption);
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetPosition(TPosition::poMainFormCenter);
     SetColor(colors::clBtnFace);
 
     icon_ = new TImage(this);
@@ -91,8 +90,8 @@ TErrorBox::TErrorBox(const std::string& caption, const std::string& text) : TFor
 
     ok_ = new TButton(this);
     ok_->SetCaption("OK");
-    ok_->Cancel = true;
-    ok_->TabOrder = 0;
+    ok_->SetCancel(true);
+    ok_->SetTabOrder(0);
     ok_->OnClick = [this](TObject*) { Close(); };
     ok_->SetParent(this);
 
@@ -100,7 +99,7 @@ TErrorBox::TErrorBox(const std::string& caption, const std::string& text) : TFor
 }
 
 void TErrorBox::ArrangeFor(const std::string& text) {
-    const FontRequest request = Sys().MessageFont();
+    const FontRequest request = System().MessageFont();
     for (TFont* font : {&message_->Font, &ok_->Font}) {
         font->Name = request.name;
         font->Height = request.height;
@@ -109,7 +108,7 @@ void TErrorBox::ArrangeFor(const std::string& text) {
     message_->FontChanged();
     ok_->FontChanged();
 
-    const ::Font& font = message_->Font.Resolve(Sys());
+    const ::Font& font = message_->Font.Resolve(System());
     const std::vector<TextLine> lines = LayOutText(text, font, kMaxTextWidth, TAlignment::taLeftJustify, true);
     int textWidth = 0;
     int textHeight = font.LineHeight();

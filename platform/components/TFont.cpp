@@ -1,5 +1,5 @@
 // Font resolution through the system seam.
-#include "Graphics.h"
+#include "TFont.h"
 
 #include "System.h"
 

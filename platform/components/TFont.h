@@ -1,39 +1,14 @@
-// Colours, fonts and pictures as the components hold them. A TFont is a
-// description; the form resolves it to a system font when it draws.
+// A font as the components hold it: a description (family, height, colour,
+// style) that is resolved to a system font when it is drawn with.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "Colors.h"
 #include "Font.h"
-#include "Image.h"
-
-// 0x00RRGGBB.
-using TColor = std::uint32_t;
-
-namespace colors {
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clMaroon = 0x800000;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clOlive = 0x808000;
-constexpr TColor clNavy = 0x000080;
-constexpr TColor clPurple = 0x800080;
-constexpr TColor clTeal = 0x008080;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clRed = 0xFF0000;
-constexpr TColor clLime = 0x00FF00;
-constexpr TColor clYellow = 0xFFFF00;
-constexpr TColor clBlue = 0x0000FF;
-constexpr TColor clFuchsia = 0xFF00FF;
-constexpr TColor clAqua = 0x00FFFF;
-constexpr TColor clWhite = 0xFFFFFF;
-// The system's colours, as a classic desktop scheme has them.
-constexpr TColor clWindowText = 0x000000;
-constexpr TColor clBtnFace = 0xC0C0C0;
-constexpr TColor clBtnText = 0x000000;
-}  // namespace colors
+#include "NamedValue.h"
+#include "Published.h"
 
 class System;
 
@@ -60,6 +35,12 @@ public:
     bool Bold = false;
     bool Italic = false;
 
+    void SetStyles(FontStyles styles) {
+        Bold = styles.bold;
+        Italic = styles.italic;
+        Underline = styles.underline;
+    }
+
     FontRequest Request() const { return FontRequest{Name, Height, Underline, Bold, Italic}; }
     // The system font for this description, opened on first use.
     const Font& Resolve(System& system) const;
@@ -71,5 +52,16 @@ private:
     mutable FontRequest resolvedFor_;
 };
 
-// A shared, immutable decoded picture: the nineteen candles are one image.
-using TPicture = std::shared_ptr<const Image>;
+// Character sets are recorded in descriptions but change nothing here: all
+// text is UTF-8.
+inline constexpr NamedValue kCharsetNames[] = {{"DEFAULT_CHARSET", 1}, {"ANSI_CHARSET", 0}, {"SYMBOL_CHARSET", 2},
+                                               {"OEM_CHARSET", 255}, {"EASTEUROPE_CHARSET", 238}};
+
+// A font's stored properties, after the dot: Font.Name.
+inline constexpr PropertyEntry<TFont> kFontProperties[] = {
+    Publish<&TFont::Name, TFont>("Name", ValueKind::String),
+    Publish<&TFont::Height, TFont>("Height", ValueKind::FontHeight),
+    Publish<&TFont::Color, TFont>("Color", kColorNames),
+    Recorded<TFont>("Charset", kCharsetNames),
+    Publish<&TFont::SetStyles, TFont>("Style", ValueKind::FontStyle),
+};

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
+#include "ComponentHost.h"
+#include "DoubleClick.h"
 #include "Exception.h"
-#include "TApplication.h"
 #include "TButton.h"
 #include "TControl.h"
 
@@ -33,10 +34,27 @@ TForm::~TForm() {
 
 const FormClassInfo& TForm::ClassInfo() const { return kPlainFormInfo; }
 
-System& TForm::Sys() const {
-    if (!Application) throw Exception("Kein Anwendungsobjekt vorhanden");
-    return Application->Sys();
+::System& TForm::System() const { return ComponentHost::Required().System(); }
+
+// The window takes these when it is created: a later change is only stored.
+void TForm::SetCaption(std::string value) {
+    if (value == caption_) return;
+    caption_ = std::move(value);
 }
+
+void TForm::SetLeft(int value) { left_ = value; }
+void TForm::SetTop(int value) { top_ = value; }
+void TForm::SetBorderStyle(TFormBorderStyle value) { borderStyle_ = value; }
+void TForm::SetPosition(TPosition value) { position_ = value; }
+
+void TForm::SetIcon(TPicture value) {
+    if (value == icon_) return;
+    icon_ = std::move(value);
+}
+
+void TForm::SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+void TForm::SetTextHeight(int value) { textHeight_ = value; }
+void TForm::FontChanged() { Font.Changed(); }
 
 void TForm::SetColor(TColor value) {
     if (value == color_) return;
@@ -57,18 +75,17 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::CreateHandle() {
     if (handle_) return;
-    if (!Application) throw Exception("Kein Anwendungsobjekt vorhanden");
+    ComponentHost& host = ComponentHost::Required();
     WindowSettings settings;
     settings.kind = windowKind_;
-    settings.caption = Caption;
-    settings.applicationTitle = Application->Title();
+    settings.caption = caption_;
+    settings.applicationTitle = host.Title();
     settings.clientWidth = clientWidth_;
     settings.clientHeight = clientHeight_;
-    settings.icon = Icon.get();
-    if (windowKind_ == WindowKind::ModalDialog && Application->MainForm())
-        settings.owner = Application->MainForm()->Handle();
-    handle_ = Sys().OpenWindow(settings);
-    Application->WindowOpened(*this);
+    settings.icon = icon_.get();
+    if (windowKind_ == WindowKind::ModalDialog && host.MainForm()) settings.owner = host.MainForm()->Handle();
+    handle_ = host.System().OpenWindow(settings);
+    host.WindowOpened(*this);
     surface_.Resize(clientWidth_, clientHeight_);
     Realign();
 }
@@ -78,15 +95,16 @@ void TForm::DestroyHandle() {
     const WindowHandle handle = handle_;
     handle_ = 0;
     shown_ = false;
-    if (!Application) return;
-    Application->WindowClosed(*this);
-    Application->Sys().DisposeWindow(handle);
+    ComponentHost* host = ComponentHost::Running();
+    if (!host) return;
+    host->WindowClosed(*this);
+    host->System().DisposeWindow(handle);
 }
 
 void TForm::Show() {
     CreateHandle();
     if (shown_) return;
-    const FrameExtents frame = Sys().RevealWindow(handle_);
+    const FrameExtents frame = System().RevealWindow(handle_);
     if (!placed_) PlaceAtFirstShowing(frame);
     shown_ = true;
     InvalidateAll();
@@ -95,38 +113,36 @@ void TForm::Show() {
 
 void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {
     placed_ = true;
-    System& system = Sys();
+    ::System& system = System();
     const int outerWidth = clientWidth_ + frame.left + frame.right;
     const int outerHeight = clientHeight_ + frame.top + frame.bottom;
     const Size screen = system.ScreenSize();
-    if (Position == TPosition::poScreenCenter) {
+    if (position_ == TPosition::poScreenCenter) {
         // Centred by the outer size on the whole screen; each division drops
         // its remainder and a window larger than the screen goes to 0.
-        Left = std::max((screen.width - outerWidth) / 2, 0);
-        Top = std::max((screen.height - outerHeight) / 2, 0);
-        system.PlaceWindow(handle_, Left, Top);
-    } else if (Position == TPosition::poMainFormCenter) {
+        left_ = std::max((screen.width - outerWidth) / 2, 0);
+        top_ = std::max((screen.height - outerHeight) / 2, 0);
+        system.PlaceWindow(handle_, left_, top_);
+    } else if (position_ == TPosition::poMainFormCenter) {
         // Over the middle of the main window, wherever the player moved it,
         // but never off the screen.
-        TForm* main = Application ? Application->MainForm() : nullptr;
+        ComponentHost* host = ComponentHost::Running();
+        TForm* main = host ? host->MainForm() : nullptr;
         const Rect over = main && main->handle_ ? system.WindowBounds(main->handle_)
                                                 : Rect{0, 0, screen.width, screen.height};
-        Left = std::clamp(over.left + (over.Width() - outerWidth) / 2, 0, std::max(screen.width - outerWidth, 0));
-        Top = std::clamp(over.top + (over.Height() - outerHeight) / 2, 0, std::max(screen.height - outerHeight, 0));
-        system.PlaceWindow(handle_, Left, Top);
+        left_ = std::clamp(over.left + (over.Width() - outerWidth) / 2, 0, std::max(screen.width - outerWidth, 0));
+        top_ = std::clamp(over.top + (over.Height() - outerHeight) / 2, 0, std::max(screen.height - outerHeight, 0));
+        system.PlaceWindow(handle_, left_, top_);
     }
 }
 
-void TForm::ShowModal() {
-    if (!Application) throw Exception("Kein Anwendungsobjekt vorhanden");
-    Application->RunModal(*this);
-}
+void TForm::ShowModal() { ComponentHost::Required().RunModal(*this); }
 
 void TForm::Close() {
     // No close query and no close handler are assigned: the answer is yes,
     // and for the main form the default action is to end the program.
-    if (Application && Application->MainForm() == this) {
-        Application->Terminate();
+    if (ComponentHost* host = ComponentHost::Running(); host && host->MainForm() == this) {
+        host->MainFormClosed();
         return;
     }
     CancelCapture();
@@ -222,7 +238,7 @@ void TForm::Repaint() {
             }
         }
     }
-    Sys().Present(handle_, surface_, dirty_);
+    System().Present(handle_, surface_, dirty_);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -243,8 +259,8 @@ void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
     // form's window. Only two presses in the same window make a double-click.
     auto* button = dynamic_cast<TButton*>(captured_);
     const TComponent* window = button ? static_cast<TComponent*>(button) : this;
-    const bool doubleClick = Application && Application->DoubleClicks().Press(window, timeMs, x, y,
-                                                                              Sys().DoubleClick());
+    ComponentHost* host = ComponentHost::Running();
+    const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->System().DoubleClick());
     if (!captured_) return;
     if (button) {
         // A push button treats the second press of a double-click as a press.
@@ -304,7 +320,7 @@ void TForm::KeyDown(Key key, bool shift) {
 
 void TForm::PressCancelButton() {
     for (TControl* control : controls_)
-        if (auto* button = dynamic_cast<TButton*>(control); button && button->Cancel && button->Visible()) {
+        if (auto* button = dynamic_cast<TButton*>(control); button && button->Cancel() && button->Visible()) {
             button->Click();
             return;
         }
@@ -336,7 +352,7 @@ std::vector<TButton*> TForm::TabOrderedButtons() const {
     for (TControl* control : controls_)
         if (auto* button = dynamic_cast<TButton*>(control); button && button->Visible()) buttons.push_back(button);
     std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const TButton* a, const TButton* b) { return a->TabOrder < b->TabOrder; });
+                     [](const TButton* a, const TButton* b) { return a->TabOrder() < b->TabOrder(); });
     return buttons;
 }
 

@@ -8,23 +8,44 @@
 #include <string>
 #include <vector>
 
+#include "Colors.h"
+#include "ControlParent.h"
 #include "FormClass.h"
 #include "Geometry.h"
-#include "Graphics.h"
+#include "NamedValue.h"
+#include "Published.h"
 #include "Surface.h"
 #include "System.h"
 #include "TComponent.h"
+#include "TFont.h"
+#include "TPicture.h"
 
 class TButton;
 class TControl;
-class TApplication;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TPosition {
     poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter
 };
+inline constexpr NamedValue kBorderStyleNames[] = {
+    {"bsNone", static_cast<int>(TFormBorderStyle::bsNone)},
+    {"bsSingle", static_cast<int>(TFormBorderStyle::bsSingle)},
+    {"bsSizeable", static_cast<int>(TFormBorderStyle::bsSizeable)},
+    {"bsDialog", static_cast<int>(TFormBorderStyle::bsDialog)},
+    {"bsToolWindow", static_cast<int>(TFormBorderStyle::bsToolWindow)},
+    {"bsSizeToolWin", static_cast<int>(TFormBorderStyle::bsSizeToolWin)},
+};
+// A stored form is never centred over another: that is for the error box.
+inline constexpr NamedValue kPositionNames[] = {
+    {"poDesigned", static_cast<int>(TPosition::poDesigned)},
+    {"poDefault", static_cast<int>(TPosition::poDefault)},
+    {"poDefaultPosOnly", static_cast<int>(TPosition::poDefaultPosOnly)},
+    {"poDefaultSizeOnly", static_cast<int>(TPosition::poDefaultSizeOnly)},
+    {"poScreenCenter", static_cast<int>(TPosition::poScreenCenter)},
+    {"poDesktopCenter", static_cast<int>(TPosition::poDesktopCenter)},
+};
 
-class TForm : public TComponent {
+class TForm : public TComponent, public ControlParent {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -33,22 +54,36 @@ public:
     // The members and handlers the description may bind; none for a plain form.
     virtual const FormClassInfo& ClassInfo() const;
 
-    // Settings as stored.
-    std::string Caption;
-    int Left = 0;
-    int Top = 0;
-    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
-    TPosition Position = TPosition::poDesigned;
+    // Settings as stored. The window takes its caption, icon and border
+    // when it is created; Left and Top are where it was last placed.
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string value);
+    int Left() const { return left_; }
+    void SetLeft(int value);
+    int Top() const { return top_; }
+    void SetTop(int value);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value);
+    const TPicture& Icon() const { return icon_; }
+    void SetIcon(TPicture value);
+    // The layout measure the description was made with (see the reader).
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value);
+    int TextHeight() const { return textHeight_; }
+    void SetTextHeight(int value);
     TFont Font;
-    TPicture Icon;
-    int PixelsPerInch = 96;
-    int TextHeight = 13;
+    // Font changes made after creation must be announced.
+    void FontChanged();
     TNotifyEvent OnCreate;
 
-    TColor Color() const { return color_; }
+    TColor Color() const override { return color_; }
     void SetColor(TColor value);
     int ClientWidth() const { return clientWidth_; }
+    void SetClientWidth(int value) { SetClientSize(value, clientHeight_); }
     int ClientHeight() const { return clientHeight_; }
+    void SetClientHeight(int value) { SetClientSize(clientWidth_, value); }
     void SetClientSize(int width, int height);
     Rect ClientRect() const { return Rect{0, 0, clientWidth_, clientHeight_}; }
 
@@ -68,7 +103,7 @@ public:
     void SetActiveControl(TButton* control);
 
     // Repaint bookkeeping: areas to redraw at the next repaint.
-    void InvalidateRect(const Rect& area);
+    void InvalidateRect(const Rect& area) override;
     void InvalidateAll() { InvalidateRect(ClientRect()); }
     bool NeedsRepaint() const { return !dirty_.empty() || !moved_.empty(); }
     // Draws the marked areas into the surface and hands them to the system.
@@ -84,11 +119,12 @@ public:
     void CancelCapture();
 
     // Called by controls.
-    void InsertControl(TControl* control);
-    void RemoveControl(TControl* control);
-    void ControlHidden(TControl* control);
-    void ControlMoved(TControl* control);
-    void Realign();
+    void InsertControl(TControl* control) override;
+    void RemoveControl(TControl* control) override;
+    void ControlHidden(TControl* control) override;
+    void ControlMoved(TControl* control) override;
+    void Realign() override;
+    const TFont& FontForControls() const override { return Font; }
 
     // The system window; created hidden when the form becomes the main form.
     void CreateHandle();
@@ -96,7 +132,7 @@ public:
     WindowHandle Handle() const { return handle_; }
 
     // The system the form draws with.
-    System& Sys() const;
+    ::System& System() const;
 
 protected:
     // What kind of system window the form asks for.
@@ -113,6 +149,14 @@ private:
     void FocusNext(bool backwards);
     void PressCancelButton();
 
+    std::string caption_;
+    int left_ = 0;
+    int top_ = 0;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TPosition position_ = TPosition::poDesigned;
+    TPicture icon_;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
     TColor color_ = colors::clBtnFace;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
@@ -130,3 +174,22 @@ private:
     TButton* activeControl_ = nullptr;
     bool spaceHeld_ = false;
 };
+
+// The stored properties of every form; a form class adds members and
+// handlers, not properties.
+inline constexpr PropertyEntry<TComponent> kFormProperties[] = {
+    PublishFont<&TForm::Font, &TForm::FontChanged>(),
+    Publish<&TForm::SetCaption>("Caption", ValueKind::String),
+    Publish<&TForm::SetLeft>("Left", ValueKind::Coordinate),
+    Publish<&TForm::SetTop>("Top", ValueKind::Coordinate),
+    Publish<&TForm::SetClientWidth>("ClientWidth", ValueKind::ClientWidth),
+    Publish<&TForm::SetClientHeight>("ClientHeight", ValueKind::ClientHeight),
+    Publish<&TForm::SetBorderStyle>("BorderStyle", kBorderStyleNames),
+    Publish<&TForm::SetPosition>("Position", kPositionNames),
+    Publish<&TForm::SetColor>("Color", kColorNames),
+    Publish<&TForm::SetIcon>("Icon", ValueKind::Icon),
+    Publish<&TForm::SetPixelsPerInch>("PixelsPerInch", ValueKind::PixelsPerInch),
+    Publish<&TForm::SetTextHeight>("TextHeight", ValueKind::TextHeight),
+    Publish<&TForm::OnCreate>("OnCreate", ValueKind::Handler),
+};
+inline constexpr PublishedClass kFormClass{TForm::ClassName, kFormProperties};

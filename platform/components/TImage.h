@@ -2,8 +2,8 @@
 // every pixel opaque, cut to its rectangle. Without a picture it draws nothing.
 #pragma once
 
-#include "Graphics.h"
 #include "TControl.h"
+#include "TPicture.h"
 
 class TImage : public TControl {
 public:
@@ -34,3 +34,12 @@ private:
     bool stretch_ = false;
     bool center_ = false;
 };
+
+inline constexpr PropertyEntry<TComponent> kImageProperties[] = {
+    Publish<&TImage::SetPicture>("Picture", ValueKind::Picture),
+    Publish<&TImage::SetAutoSize>("AutoSize", ValueKind::Boolean),
+    Publish<&TImage::SetStretch>("Stretch", ValueKind::Boolean),
+    Publish<&TImage::SetCenter>("Center", ValueKind::Boolean),
+};
+inline constexpr PublishedClass kImageClass{TImage::ClassName, kImageProperties, &kControlClass,
+                                            &CreateComponent<TImage>};

@@ -1,7 +1,8 @@
 // Label drawing: fill, then the laid-out caption lines.
 #include "TLabel.h"
 
-#include "TForm.h"
+#include "ComponentHost.h"
+#include "Surface.h"
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -54,6 +55,16 @@ void TLabel::SetParentColor(bool value) {
     Invalidate();
 }
 
+void TLabel::SetAutoSize(bool value) { autoSize_ = value; }
+
+void TLabel::SetParentFont(bool value) {
+    if (value == parentFont_) return;
+    parentFont_ = value;
+    if (!parentFont_ || !Parent()) return;
+    Font = Parent()->FontForControls();
+    FontChanged();
+}
+
 void TLabel::FontChanged() {
     Font.Changed();
     TextChanged();
@@ -62,7 +73,7 @@ void TLabel::FontChanged() {
 void TLabel::Paint(Surface& surface, const Rect& clip) {
     if (!transparent_) surface.Fill(BoundsRect(), Color(), clip);
     if (caption_.empty()) return;
-    const ::Font& font = Font.Resolve(Parent()->Sys());
+    const ::Font& font = Font.Resolve(ComponentHost::Required().System());
     if (!linesValid_ || linesWidth_ != Width()) {
         lines_ = LayOutText(caption_, font, Width(), alignment_, wordWrap_);
         linesValid_ = true;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "Colors.h"
 #include "TControl.h"
+#include "TFont.h"
 #include "TextLayout.h"
 
 class TLabel : public TControl {
@@ -27,7 +28,12 @@ public:
     void SetColor(TColor value);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool value);
-    bool AutoSize = false;  // stored; these labels keep their rectangles
+    // Stored and kept, but these labels keep their rectangles either way.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool value);
+    // With ParentFont on, the label takes its form's font.
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
 
     TFont Font;
     // Font changes made after creation must be announced.
@@ -45,8 +51,24 @@ private:
     bool transparent_ = false;
     TColor color_ = colors::clBtnFace;
     bool parentColor_ = true;
+    bool autoSize_ = false;
+    bool parentFont_ = false;
 
     std::vector<TextLine> lines_;
     bool linesValid_ = false;
     int linesWidth_ = 0;
 };
+
+inline constexpr PropertyEntry<TComponent> kLabelProperties[] = {
+    PublishFont<&TLabel::Font, &TLabel::FontChanged>(),
+    Publish<&TLabel::SetCaption>("Caption", ValueKind::String),
+    Publish<&TLabel::SetAlignment>("Alignment", kAlignmentNames),
+    Publish<&TLabel::SetWordWrap>("WordWrap", ValueKind::Boolean),
+    Publish<&TLabel::SetTransparent>("Transparent", ValueKind::Boolean),
+    Publish<&TLabel::SetColor>("Color", kColorNames),
+    Publish<&TLabel::SetParentColor>("ParentColor", ValueKind::Boolean),
+    Publish<&TLabel::SetParentFont>("ParentFont", ValueKind::Boolean),
+    Publish<&TLabel::SetAutoSize>("AutoSize", ValueKind::Boolean),
+};
+inline constexpr PublishedClass kLabelClass{TLabel::ClassName, kLabelProperties, &kControlClass,
+                                            &CreateComponent<TLabel>};

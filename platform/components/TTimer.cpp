@@ -1,13 +1,14 @@
 // The timer component's switches; the application's queue does the timing.
 #include "TTimer.h"
 
+#include "ComponentHost.h"
 #include "Exception.h"
-#include "TApplication.h"
+#include "TimerQueue.h"
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
-    if (running_ && Application) Application->Timers().Stop(*this);
+    if (ComponentHost* host = ComponentHost::Running(); running_ && host) host->Timers().Stop(*this);
 }
 
 void TTimer::SetEnabled(bool value) {
@@ -31,14 +32,15 @@ void TTimer::Update() {
     // Any change of setting restarts the timer's period, as a system timer
     // that is killed and set again would.
     const bool shouldRun = enabled_ && interval_ != 0 && onTimer_;
-    if (!Application) {
+    ComponentHost* host = ComponentHost::Running();
+    if (!host) {
         // Without the application's loop there is no one to grant a timer.
         if (shouldRun) throw Exception("Nicht genügend Timer verfügbar");
         return;
     }
-    TimerQueue& queue = Application->Timers();
+    TimerQueue& queue = host->Timers();
     queue.Stop(*this);
-    if (shouldRun) queue.Start(*this, Application->Sys().NowMs());
+    if (shouldRun) queue.Start(*this, host->System().NowMs());
 }
 
 void TTimer::Tick() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Published.h"
 #include "TComponent.h"
 
 class TimerQueue;
@@ -38,3 +39,12 @@ private:
     bool running_ = false;
     std::uint64_t deadline_ = 0;
 };
+
+// Any interval up to int's end: the queue stops deadlines at the end of the
+// clock instead of letting them wrap.
+inline constexpr PropertyEntry<TComponent> kTimerProperties[] = {
+    Publish<&TTimer::SetEnabled>("Enabled", ValueKind::Boolean),
+    Publish<&TTimer::SetInterval>("Interval", ValueKind::Count),
+    Publish<&TTimer::SetOnTimer>("OnTimer", ValueKind::Handler),
+};
+inline constexpr PublishedClass kTimerClass{TTimer::ClassName, kTimerProperties, nullptr, &CreateComponent<TTimer>};

@@ -1,7 +1,10 @@
 // Builds a form from its stored description. The whole description is
 // checked first (classes, properties, value kinds, pictures, members and
 // handlers); only a description that passed is built, so building never
-// fails half-way on a fault in the text.
+// fails half-way on a fault in the text. What each class stores comes from
+// the table it publishes (Published.h); this file knows the kinds of value.
+#include "FormReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,58 +14,19 @@
 #include <vector>
 
 #include "BmpDecoder.h"
+#include "ComponentClasses.h"
 #include "DescriptionParser.h"
 #include "Exception.h"
 #include "IcoDecoder.h"
-#include "TApplication.h"
-#include "TButton.h"
+#include "TControl.h"
+#include "TFont.h"
 #include "TForm.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TTimer.h"
 
 namespace {
 
 using Kind = DescriptionValue::Kind;
 
-template <class T> struct Named {
-    std::string_view name;
-    T value;
-};
-
-constexpr Named<TColor> kColors[] = {
-    {"clBlack", colors::clBlack},   {"clMaroon", colors::clMaroon},   {"clGreen", colors::clGreen},
-    {"clOlive", colors::clOlive},   {"clNavy", colors::clNavy},       {"clPurple", colors::clPurple},
-    {"clTeal", colors::clTeal},     {"clGray", colors::clGray},       {"clSilver", colors::clSilver},
-    {"clRed", colors::clRed},       {"clLime", colors::clLime},       {"clYellow", colors::clYellow},
-    {"clBlue", colors::clBlue},     {"clFuchsia", colors::clFuchsia}, {"clAqua", colors::clAqua},
-    {"clWhite", colors::clWhite},   {"clWindowText", colors::clWindowText},
-    {"clBtnFace", colors::clBtnFace}, {"clBtnText", colors::clBtnText},
-};
-constexpr Named<bool> kBooleans[] = {{"True", true}, {"False", false}};
-constexpr Named<TAlignment> kAlignments[] = {
-    {"taLeftJustify", TAlignment::taLeftJustify},
-    {"taRightJustify", TAlignment::taRightJustify},
-    {"taCenter", TAlignment::taCenter},
-};
-constexpr Named<TAlign> kAligns[] = {{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}};
-constexpr Named<TFormBorderStyle> kBorderStyles[] = {
-    {"bsNone", TFormBorderStyle::bsNone},           {"bsSingle", TFormBorderStyle::bsSingle},
-    {"bsSizeable", TFormBorderStyle::bsSizeable},   {"bsDialog", TFormBorderStyle::bsDialog},
-    {"bsToolWindow", TFormBorderStyle::bsToolWindow}, {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin},
-};
-constexpr Named<TPosition> kPositions[] = {
-    {"poDesigned", TPosition::poDesigned},
-    {"poDefault", TPosition::poDefault},
-    {"poDefaultPosOnly", TPosition::poDefaultPosOnly},
-    {"poDefaultSizeOnly", TPosition::poDefaultSizeOnly},
-    {"poScreenCenter", TPosition::poScreenCenter},
-    {"poDesktopCenter", TPosition::poDesktopCenter},
-};
-// Character sets are recorded in descriptions but change nothing here: all
-// text is UTF-8.
-constexpr Named<int> kCharsets[] = {{"DEFAULT_CHARSET", 1}, {"ANSI_CHARSET", 0}, {"SYMBOL_CHARSET", 2},
-                                    {"OEM_CHARSET", 255}, {"EASTEUROPE_CHARSET", 238}};
+constexpr NamedValue kBooleans[] = {{"True", 1}, {"False", 0}};
 constexpr std::string_view kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 std::string Where(const SourcePosition& position) {
@@ -101,6 +65,15 @@ std::string OutOfRange(std::int64_t value, const Range& range) {
 std::string ClientAreaTooLarge(std::int64_t width, std::int64_t height) {
     return "die Client-Fläche " + std::to_string(width) + " × " + std::to_string(height) + " hätte " +
            std::to_string(width * height) + " Pixel, mehr als die erlaubten " + std::to_string(kLargestClientArea);
+}
+
+// The entry of `published` or of a class it derives from that reads the
+// property `name`: a font object's when the property is dotted.
+const PropertyEntry<TComponent>* FindEntry(const PublishedClass& published, std::string_view name, bool dotted) {
+    for (const PublishedClass* at = &published; at; at = at->base)
+        for (const PropertyEntry<TComponent>& entry : at->properties)
+            if (entry.name == name && (entry.kind == ValueKind::Font) == dotted) return &entry;
+    return nullptr;
 }
 
 // Reads one component's properties. With no target it only checks them.
@@ -151,15 +124,15 @@ public:
         Expect(property, Kind::String, "a quoted string");
         return property.value.text;
     }
-    template <class T, std::size_t N> T Choice(const DescriptionProperty& property, const Named<T> (&table)[N]) const {
+    int Choice(const DescriptionProperty& property, std::span<const NamedValue> table) const {
         if (property.value.kind == Kind::Identifier)
-            for (const auto& entry : table)
+            for (const NamedValue& entry : table)
                 if (entry.name == property.value.text) return entry.value;
         std::string allowed;
-        for (const auto& entry : table) allowed += (allowed.empty() ? "" : ", ") + std::string(entry.name);
+        for (const NamedValue& entry : table) allowed += (allowed.empty() ? "" : ", ") + std::string(entry.name);
         FailProperty(property, "expected one of " + allowed);
     }
-    bool Boolean(const DescriptionProperty& property) const { return Choice(property, kBooleans); }
+    bool Boolean(const DescriptionProperty& property) const { return Choice(property, kBooleans) != 0; }
 
     TNotifyEvent Handler(const DescriptionProperty& property, bool build) const {
         Expect(property, Kind::Identifier, "a handler name");
@@ -184,209 +157,73 @@ public:
         }
     }
 
-    // Font.* properties; false when the property is not one of them.
-    bool FontProperty(TFont* font, const DescriptionProperty& property) const {
-        const std::string& name = property.name;
-        if (name == "Font.Name") {
-            std::string value = String(property);
-            if (font) font->Name = std::move(value);
-        } else if (name == "Font.Height") {
-            const int value = Within(property, Integer(property), kFontHeight);
-            if (font) font->Height = value;
-        } else if (name == "Font.Color") {
-            const TColor value = Choice(property, kColors);
-            if (font) font->Color = value;
-        } else if (name == "Font.Charset") {
-            Choice(property, kCharsets);
-        } else if (name == "Font.Style") {
-            Expect(property, Kind::Set, "a set such as [fsUnderline]");
-            bool styles[4] = {};
-            for (const std::string& item : property.value.items) {
-                bool known = false;
-                for (std::size_t i = 0; i < 4; ++i)
-                    if (item == kFontStyles[i]) known = styles[i] = true;
-                if (!known) FailProperty(property, "unknown font style '" + item + "'");
-            }
-            if (font) {
-                font->Bold = styles[0];
-                font->Italic = styles[1];
-                font->Underline = styles[2];
-            }
-        } else {
-            return false;
+    FontStyles Styles(const DescriptionProperty& property) const {
+        Expect(property, Kind::Set, "a set such as [fsUnderline]");
+        bool styles[4] = {};
+        for (const std::string& item : property.value.items) {
+            bool known = false;
+            for (std::size_t i = 0; i < 4; ++i)
+                if (item == kFontStyles[i]) known = styles[i] = true;
+            if (!known) FailProperty(property, "unknown font style '" + item + "'");
         }
-        if (font) font->Changed();
-        return true;
+        return FontStyles{styles[0], styles[1], styles[2]};
     }
 
-    // Properties every control has; false when the property is not one of them.
-    bool ControlProperty(TControl* control, const DescriptionProperty& property, bool build) const {
-        const std::string& name = property.name;
-        if (name == "Left") {
-            const int value = Within(property, Integer(property), kCoordinate);
-            if (control) control->SetLeft(value);
-        } else if (name == "Top") {
-            const int value = Within(property, Integer(property), kCoordinate);
-            if (control) control->SetTop(value);
-        } else if (name == "Width") {
-            const int value = Within(property, NonNegative(property), kExtent);
-            if (control) control->SetWidth(value);
-        } else if (name == "Height") {
-            const int value = Within(property, NonNegative(property), kExtent);
-            if (control) control->SetHeight(value);
-        } else if (name == "Visible") {
-            const bool value = Boolean(property);
-            if (control) control->SetVisible(value);
-        } else if (name == "Align") {
-            const TAlign value = Choice(property, kAligns);
-            if (control) control->SetAlign(value);
-        } else if (name == "OnClick") {
-            TNotifyEvent handler = Handler(property, build);
-            if (control) control->OnClick = std::move(handler);
-        } else if (name == "OnDblClick") {
-            TNotifyEvent handler = Handler(property, build);
-            if (control) control->OnDblClick = std::move(handler);
-        } else {
-            return false;
+    // Reads and checks `property` as a value of `kind`.
+    PropertyValue Read(const DescriptionProperty& property, ValueKind kind, std::span<const NamedValue> choices,
+                       bool build) {
+        PropertyValue value;
+        switch (kind) {
+            case ValueKind::Coordinate: value.integer = Within(property, Integer(property), kCoordinate); break;
+            case ValueKind::Extent: value.integer = Within(property, NonNegative(property), kExtent); break;
+            case ValueKind::ClientWidth:
+                value.integer = clientWidth_ = Within(property, NonNegative(property), kClientExtent);
+                CheckClientArea(property);
+                break;
+            case ValueKind::ClientHeight:
+                value.integer = clientHeight_ = Within(property, NonNegative(property), kClientExtent);
+                CheckClientArea(property);
+                break;
+            case ValueKind::FontHeight: value.integer = Within(property, Integer(property), kFontHeight); break;
+            case ValueKind::PixelsPerInch:
+                value.integer = Within(property, Positive(property), kPixelsPerInch);
+                break;
+            case ValueKind::TextHeight: value.integer = Within(property, Positive(property), kTextHeight); break;
+            case ValueKind::Count: value.integer = NonNegative(property); break;
+            case ValueKind::String: value.text = String(property); break;
+            case ValueKind::Boolean: value.boolean = Boolean(property); break;
+            case ValueKind::Choice: value.integer = Choice(property, choices); break;
+            case ValueKind::Picture: value.picture = Picture(property, false); break;
+            case ValueKind::Icon: value.picture = Picture(property, true); break;
+            case ValueKind::Handler: value.handler = Handler(property, build); break;
+            case ValueKind::FontStyle: value.styles = Styles(property); break;
+            case ValueKind::Font: Unknown(property);  // a font is set through its own properties
         }
-        return true;
+        return value;
     }
 
-    void LabelProperty(TLabel* label, const DescriptionProperty& property, bool build) const {
-        const std::string& name = property.name;
-        if (ControlProperty(label, property, build)) return;
-        if (FontProperty(label ? &label->Font : nullptr, property)) {
-            if (label) label->FontChanged();
-        } else if (name == "Caption") {
-            std::string value = String(property);
-            if (label) label->SetCaption(std::move(value));
-        } else if (name == "Alignment") {
-            const TAlignment value = Choice(property, kAlignments);
-            if (label) label->SetAlignment(value);
-        } else if (name == "WordWrap") {
-            const bool value = Boolean(property);
-            if (label) label->SetWordWrap(value);
-        } else if (name == "Transparent") {
-            const bool value = Boolean(property);
-            if (label) label->SetTransparent(value);
-        } else if (name == "Color") {
-            const TColor value = Choice(property, kColors);
-            if (label) label->SetColor(value);
-        } else if (name == "ParentColor") {
-            const bool value = Boolean(property);
-            if (label) label->SetParentColor(value);
-        } else if (name == "ParentFont") {
-            const bool value = Boolean(property);
-            if (label && value) label->Font = form_.Font;
-        } else if (name == "AutoSize") {
-            const bool value = Boolean(property);
-            if (label) label->AutoSize = value;
-        } else {
-            Unknown(property);
+    // One property of a component of `published` class, set on `component`
+    // unless that is null (the checking pass).
+    void Property(const PublishedClass& published, TComponent* component, const DescriptionProperty& property,
+                  bool build) {
+        const std::string_view name = property.name;
+        const std::size_t dot = name.find('.');
+        const PropertyEntry<TComponent>* entry =
+            FindEntry(published, name.substr(0, dot), dot != std::string_view::npos);
+        if (!entry) Unknown(property);
+        if (dot == std::string_view::npos) {
+            PropertyValue value = Read(property, entry->kind, entry->choices, build);
+            if (component && entry->set) entry->set(*component, value);
+            return;
         }
-    }
-
-    void ImageProperty(TImage* image, const DescriptionProperty& property, bool build) const {
-        const std::string& name = property.name;
-        if (ControlProperty(image, property, build)) return;
-        if (name == "Picture") {
-            TPicture picture = Picture(property, false);
-            if (image) image->SetPicture(std::move(picture));
-        } else if (name == "AutoSize") {
-            const bool value = Boolean(property);
-            if (image) image->SetAutoSize(value);
-        } else if (name == "Stretch") {
-            const bool value = Boolean(property);
-            if (image) image->SetStretch(value);
-        } else if (name == "Center") {
-            const bool value = Boolean(property);
-            if (image) image->SetCenter(value);
-        } else {
-            Unknown(property);
-        }
-    }
-
-    void ButtonProperty(TButton* button, const DescriptionProperty& property, bool build) const {
-        const std::string& name = property.name;
-        if (ControlProperty(button, property, build)) return;
-        if (FontProperty(button ? &button->Font : nullptr, property)) {
-            if (button) button->FontChanged();
-        } else if (name == "Caption") {
-            std::string value = String(property);
-            if (button) button->SetCaption(std::move(value));
-        } else if (name == "TabOrder") {
-            const int value = NonNegative(property);
-            if (button) button->TabOrder = value;
-        } else if (name == "ParentFont") {
-            const bool value = Boolean(property);
-            if (button && value) button->Font = form_.Font;
-        } else {
-            Unknown(property);
-        }
-    }
-
-    void TimerProperty(TTimer* timer, const DescriptionProperty& property, bool build) const {
-        const std::string& name = property.name;
-        if (name == "Enabled") {
-            const bool value = Boolean(property);
-            if (timer) timer->SetEnabled(value);
-        } else if (name == "Interval") {
-            // Any interval up to int's end: the queue stops deadlines at the
-            // end of the clock instead of letting them wrap.
-            const int value = NonNegative(property);
-            if (timer) timer->SetInterval(static_cast<std::uint32_t>(value));
-        } else if (name == "OnTimer") {
-            TNotifyEvent handler = Handler(property, build);
-            if (timer) timer->SetOnTimer(std::move(handler));
-        } else {
-            Unknown(property);
-        }
-    }
-
-    void FormProperty(TForm* form, const DescriptionProperty& property, bool build) {
-        const std::string& name = property.name;
-        if (FontProperty(form ? &form->Font : nullptr, property)) return;
-        if (name == "Caption") {
-            std::string value = String(property);
-            if (form) form->Caption = std::move(value);
-        } else if (name == "Left") {
-            const int value = Within(property, Integer(property), kCoordinate);
-            if (form) form->Left = value;
-        } else if (name == "Top") {
-            const int value = Within(property, Integer(property), kCoordinate);
-            if (form) form->Top = value;
-        } else if (name == "ClientWidth") {
-            clientWidth_ = Within(property, NonNegative(property), kClientExtent);
-            CheckClientArea(property);
-            if (form) form->SetClientSize(clientWidth_, form->ClientHeight());
-        } else if (name == "ClientHeight") {
-            clientHeight_ = Within(property, NonNegative(property), kClientExtent);
-            CheckClientArea(property);
-            if (form) form->SetClientSize(form->ClientWidth(), clientHeight_);
-        } else if (name == "BorderStyle") {
-            const TFormBorderStyle value = Choice(property, kBorderStyles);
-            if (form) form->BorderStyle = value;
-        } else if (name == "Position") {
-            const TPosition value = Choice(property, kPositions);
-            if (form) form->Position = value;
-        } else if (name == "Color") {
-            const TColor value = Choice(property, kColors);
-            if (form) form->SetColor(value);
-        } else if (name == "Icon") {
-            TPicture icon = Picture(property, true);
-            if (form) form->Icon = std::move(icon);
-        } else if (name == "PixelsPerInch") {
-            const int value = Within(property, Positive(property), kPixelsPerInch);
-            if (form) form->PixelsPerInch = value;
-        } else if (name == "TextHeight") {
-            const int value = Within(property, Positive(property), kTextHeight);
-            if (form) form->TextHeight = value;
-        } else if (name == "OnCreate") {
-            TNotifyEvent handler = Handler(property, build);
-            if (form) form->OnCreate = std::move(handler);
-        } else {
-            Unknown(property);
-        }
+        const PropertyEntry<TFont>* fontEntry = nullptr;
+        for (const PropertyEntry<TFont>& candidate : kFontProperties)
+            if (candidate.name == name.substr(dot + 1)) fontEntry = &candidate;
+        if (!fontEntry) Unknown(property);
+        PropertyValue value = Read(property, fontEntry->kind, fontEntry->choices, build);
+        if (!component) return;
+        if (fontEntry->set) fontEntry->set(entry->font(*component), value);
+        entry->fontChanged(*component);
     }
 
 private:
@@ -405,15 +242,11 @@ private:
     int clientHeight_ = 0;
 };
 
-bool IsComponentClass(std::string_view name) {
-    return name == TLabel::ClassName || name == TImage::ClassName || name == TButton::ClassName ||
-           name == TTimer::ClassName;
-}
-
 // A built control and the object it was read from, for errors that name it.
 struct BuiltControl {
     TControl* control;
     const DescriptionObject* object;
+    const PublishedClass* published;
 };
 
 // One pass over the description: checks only (build = false) or builds.
@@ -421,33 +254,27 @@ std::vector<BuiltControl> ReadComponents(TForm& form, const DescriptionObject& r
                                          bool build) {
     std::vector<BuiltControl> controls;
     reader.Begin(root);
-    for (const DescriptionProperty& property : root.properties) reader.FormProperty(build ? &form : nullptr, property, build);
+    for (const DescriptionProperty& property : root.properties)
+        reader.Property(kFormClass, build ? &form : nullptr, property, build);
 
     for (const DescriptionObject& child : root.children) {
         reader.Begin(child);
-        if (!IsComponentClass(child.className))
-            reader.Fail(child.position, "unknown class '" + child.className + "'");
+        const PublishedClass* published = FindComponentClass(child.className);
+        if (!published) reader.Fail(child.position, "unknown class '" + child.className + "'");
         if (!child.children.empty())
             reader.Fail(child.children.front().position, "a " + child.className + " cannot hold other components");
 
         TComponent* component = nullptr;
         if (build) {
-            if (child.className == TLabel::ClassName) component = new TLabel(&form);
-            else if (child.className == TImage::ClassName) component = new TImage(&form);
-            else if (child.className == TButton::ClassName) component = new TButton(&form);
-            else component = new TTimer(&form);
+            component = published->create(&form);
             component->Name = child.name;
             if (auto* control = dynamic_cast<TControl*>(component)) {
                 control->SetParent(&form);
-                controls.push_back({control, &child});
+                controls.push_back({control, &child, published});
             }
         }
-        for (const DescriptionProperty& property : child.properties) {
-            if (child.className == TLabel::ClassName) reader.LabelProperty(static_cast<TLabel*>(component), property, build);
-            else if (child.className == TImage::ClassName) reader.ImageProperty(static_cast<TImage*>(component), property, build);
-            else if (child.className == TButton::ClassName) reader.ButtonProperty(static_cast<TButton*>(component), property, build);
-            else reader.TimerProperty(static_cast<TTimer*>(component), property, build);
-        }
+        for (const DescriptionProperty& property : child.properties)
+            reader.Property(*published, component, property, build);
     }
     return controls;
 }
@@ -513,25 +340,25 @@ std::string Subject(const DescriptionObject& object) {
 // result is held to the limits of the stored values, so a measure that
 // would carry one out of them is refused before anything is changed.
 void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::vector<BuiltControl>& controls) {
-    System& system = form.Sys();
+    System& system = form.System();
     const int screenPpi = system.PixelsPerInch();
-    if (screenPpi != form.PixelsPerInch) {
-        const Scaling byPpi(screenPpi, form.PixelsPerInch,
-                            "die Umrechnung von " + std::to_string(form.PixelsPerInch) + " auf " +
+    if (screenPpi != form.PixelsPerInch()) {
+        const Scaling byPpi(screenPpi, form.PixelsPerInch(),
+                            "die Umrechnung von " + std::to_string(form.PixelsPerInch()) + " auf " +
                                 std::to_string(screenPpi) + " Pixel je Zoll");
         form.Font.Height = byPpi(form.Font.Height, kFontHeight, "Font.Height", Subject(root));
-        form.Font.Changed();
+        form.FontChanged();
     }
     const int measured = form.Font.Resolve(system).LineHeight();
-    if (measured == form.TextHeight || measured <= 0) return;
-    const Scaling byLine(measured, form.TextHeight,
+    if (measured == form.TextHeight() || measured <= 0) return;
+    const Scaling byLine(measured, form.TextHeight(),
                          "das Layoutmaß (Zeilenhöhe " + std::to_string(measured) + " statt " +
-                             std::to_string(form.TextHeight) + ")");
+                             std::to_string(form.TextHeight()) + ")");
 
     struct Scaled {
         TControl* control;
         Rect bounds;
-        TFont* font;
+        const PropertyEntry<TComponent>* font;  // the control's published font, if it has one
         int fontHeight;
     };
     std::vector<Scaled> results;
@@ -550,9 +377,9 @@ void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::v
             byLine.Refuse(where, "Width = " + std::to_string(right - left) + ", " + Outside(kExtent));
         if (bottom - top > kExtent.highest)
             byLine.Refuse(where, "Height = " + std::to_string(bottom - top) + ", " + Outside(kExtent));
-        if (auto* label = dynamic_cast<TLabel*>(built.control)) scaled.font = &label->Font;
-        else if (auto* button = dynamic_cast<TButton*>(built.control)) scaled.font = &button->Font;
-        if (scaled.font) scaled.fontHeight = byLine(scaled.font->Height, kFontHeight, "Font.Height", where);
+        scaled.font = FindEntry(*built.published, "Font", true);
+        if (scaled.font)
+            scaled.fontHeight = byLine(scaled.font->font(*built.control).Height, kFontHeight, "Font.Height", where);
         results.push_back(scaled);
     }
     const int clientWidth = byLine(form.ClientWidth(), kClientExtent, "ClientWidth", Subject(root));
@@ -564,12 +391,11 @@ void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::v
         scaled.control->SetBounds(scaled.bounds.left, scaled.bounds.top, scaled.bounds.Width(),
                                   scaled.bounds.Height());
         if (!scaled.font) continue;
-        scaled.font->Height = scaled.fontHeight;
-        if (auto* label = dynamic_cast<TLabel*>(scaled.control)) label->FontChanged();
-        else static_cast<TButton*>(scaled.control)->FontChanged();
+        scaled.font->font(*scaled.control).Height = scaled.fontHeight;
+        scaled.font->fontChanged(*scaled.control);
     }
     form.SetClientSize(clientWidth, clientHeight);
-    form.TextHeight = measured;
+    form.SetTextHeight(measured);
 }
 
 }  // namespace

@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "Font.h"
+#include "NamedValue.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+inline constexpr NamedValue kAlignmentNames[] = {
+    {"taLeftJustify", static_cast<int>(TAlignment::taLeftJustify)},
+    {"taRightJustify", static_cast<int>(TAlignment::taRightJustify)},
+    {"taCenter", static_cast<int>(TAlignment::taCenter)},
+};
 
 // One piece of text to draw with Font::DrawLine, its top-left relative to
 // the label's rectangle. A line holding tabs comes as several pieces with

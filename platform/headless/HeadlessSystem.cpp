@@ -5,7 +5,6 @@
 
 #include "ButtonFace.h"
 #include "SystemFonts.h"
-#include "TApplication.h"
 
 namespace {
 // A loop that waits this often in a row without time moving and without
@@ -200,21 +199,4 @@ void HeadlessSystem::RequestClose(WindowHandle target) {
     event.kind = SystemEvent::Kind::CloseRequest;
     event.window = target;
     Push(event);
-}
-
-void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t untilMs) {
-    system.SetHorizon(untilMs);
-    while (!application.Terminated()) {
-        // What falls due exactly at the horizon is still delivered: stop only
-        // when a step at the horizon found nothing to do.
-        const bool atHorizon = system.NowMs() >= untilMs;
-        if (!application.HandleMessage() && atHorizon) break;
-    }
-    if (system.WatchdogFired()) throw WatchdogExpired("the loop kept waiting with nothing to do");
-}
-
-void RunToEnd(TApplication& application, HeadlessSystem& system, std::uint64_t watchdogMs) {
-    system.SetHorizon(watchdogMs);
-    application.Run();
-    if (system.WatchdogFired()) throw WatchdogExpired("the loop had not ended by the watchdog's time");
 }

@@ -7,22 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "HeadlessWindow.h"
 #include "System.h"
-
-class TApplication;
-
-struct HeadlessWindow {
-    WindowHandle handle = 0;
-    WindowSettings settings;  // its icon pointer is not kept valid
-    bool shown = false;
-    bool disposed = false;
-    int outerLeft = -1;
-    int outerTop = -1;
-};
 
 class HeadlessSystem : public System {
 public:
@@ -99,7 +88,7 @@ public:
     int presentCount = 0;
     std::vector<Rect> presented;  // every area handed over, in order
     // Set when the loop kept waiting with nothing to do; the loop was then
-    // ended with a quit event, and RunUntil/RunToEnd report it.
+    // ended with a quit event, and the loop drivers (HeadlessLoop.h) report it.
     bool WatchdogFired() const { return watchdogFired_; }
 
 private:
@@ -120,20 +109,3 @@ private:
     std::function<std::int64_t(std::uint64_t)> calendar_;
     std::deque<Scheduled> queue_;  // by time, in order of scheduling within a time
 };
-
-// Thrown when a loop waits at the horizon with nothing to do: a test that
-// would hang fails instead.
-class WatchdogExpired : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Runs the loop until virtual time `untilMs` has come and nothing is left to
-// do, or until the loop ends.
-void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t untilMs);
-inline void RunFor(TApplication& application, HeadlessSystem& system, std::uint64_t ms) {
-    RunUntil(application, system, system.NowMs() + ms);
-}
-// Runs the real Run() loop; fails with WatchdogExpired if it has not ended
-// by virtual time `watchdogMs`.
-void RunToEnd(TApplication& application, HeadlessSystem& system, std::uint64_t watchdogMs);

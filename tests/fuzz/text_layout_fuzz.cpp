@@ -10,7 +10,7 @@
 #include "FuzzCheck.h"
 #include "Surface.h"
 #include "TextLayout.h"
-#include "sdl/SystemFonts.h"
+#include "SystemFonts.h"
 
 namespace {
 const Font& FontNumbered(unsigned number) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameState.h"
-#include "HeadlessSystem.h"
+#include "HeadlessLoop.h"
 #include "Resources.h"
 #include "TApplication.h"
 #include "TForm1.h"

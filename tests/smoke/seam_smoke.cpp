@@ -9,7 +9,7 @@
 
 #include "DoubleClick.h"
 #include "Exception.h"
-#include "sdl/SdlSystem.h"
+#include "SdlSystem.h"
 #include "Surface.h"
 
 namespace {

@@ -38,7 +38,7 @@ private:
     void Revealed(WindowHandle window) {
         TErrorBox* box = Open(window);
         if (!box) return;
-        shown.push_back({box->Caption, box->Text(), window});
+        shown.push_back({box->Caption(), box->Text(), window});
         if (confirmAtOnce_) system_.KeyFirst(Key::Enter);
     }
 

@@ -22,7 +22,7 @@ constexpr FormClassInfo kInfo{TTestForm::ClassName, kMembers, kHandlers};
 const FormClassInfo& TTestForm::ClassInfo() const { return kInfo; }
 
 void TTestForm::TickTimer(TObject*) {
-    tickTimes.push_back(Application->Sys().NowMs());
+    tickTimes.push_back(Application->System().NowMs());
     if (onTick) onTick();
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ErrorBoxes.h"
-#include "HeadlessSystem.h"
+#include "HeadlessLoop.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TForm.h"

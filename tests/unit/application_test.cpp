@@ -28,7 +28,7 @@ TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
     TTestForm& form = *app.form;
     ASSERT_EQ(app.application->MainForm(), &form);
     EXPECT_EQ(form.Name, "TestForm");
-    EXPECT_EQ(form.Caption, "Probe");
+    EXPECT_EQ(form.Caption(), "Probe");
     const char* order[] = {"Back", "Caption1", "Lower", "Plain", "Upper", "OK", "Cancel", "Tick"};
     ASSERT_EQ(form.ComponentCount(), 8);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(form.Components(i)->Name, order[i]);

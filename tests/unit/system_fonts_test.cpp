@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Surface.h"
-#include "sdl/SystemFonts.h"
+#include "SystemFonts.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+// What the headless seam records of one window it was asked to open.
+#pragma once
+
+#include "System.h"
+
+struct HeadlessWindow {
+    WindowHandle handle = 0;
+    WindowSettings settings;  // its icon pointer is not kept valid
+    bool shown = false;
+    bool disposed = false;
+    int outerLeft = -1;
+    int outerTop = -1;
+};

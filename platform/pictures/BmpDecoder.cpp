@@ -82,14 +82,8 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
         paletteEnd += layout.palette.size() * 4;
     }
 
-    if (pixelOffset > reader.Size()) {
-        reader.Fail("Offset " + Number(pixelOffset) + " der Pixeldaten liegt hinter dem Ende der Datei (" +
-                    Number(reader.Size()) + " Byte)");
-    }
-    if (pixelOffset < paletteEnd) {
-        reader.Fail("Offset " + Number(pixelOffset) + " der Pixeldaten liegt in den Kopfdaten, die erst bei Byte " +
-                    Number(paletteEnd) + " enden");
-    }
+    reader.RequireStart(pixelOffset, "der Pixeldaten", paletteEnd,
+                        "in den Kopfdaten, die erst bei Byte " + Number(paletteEnd) + " enden");
     layout.pixelOffset = pixelOffset;
     if (info.compression == kRle8) {
         const std::size_t available = reader.Size() - pixelOffset;

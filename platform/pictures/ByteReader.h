@@ -33,6 +33,18 @@ public:
              std::to_string(origin_ + offset + length) + " (" + std::string(part) + ")");
     }
 
+    // Throws unless `offset`, where `part` starts ("der Pixeldaten"), lies
+    // inside the data and not before `earliest`, the end of what comes
+    // first; `before` says what that is ("in den Kopfdaten, die erst bei
+    // Byte 54 enden").
+    void RequireStart(std::size_t offset, std::string_view part, std::size_t earliest,
+                      const std::string& before) const {
+        const std::string start = "Offset " + std::to_string(offset) + " " + std::string(part) + " liegt ";
+        if (offset > bytes_.size())
+            Fail(start + "hinter dem Ende der Datei (" + std::to_string(bytes_.size()) + " Byte)");
+        if (offset < earliest) Fail(start + before);
+    }
+
     std::span<const std::uint8_t> Bytes(std::size_t offset, std::size_t length,
                                         std::string_view part) const {
         Require(offset, length, part);

@@ -29,14 +29,8 @@ std::span<const std::uint8_t> FirstImage(const ByteReader& file, std::span<const
 
     const std::uint32_t imageSize = file.U32(kDirectorySize + 8);
     const std::uint32_t imageOffset = file.U32(kDirectorySize + 12);
-    if (imageOffset > file.Size()) {
-        file.Fail("Offset " + Number(imageOffset) + " des Bildes liegt hinter dem Ende der Datei (" +
-                  Number(file.Size()) + " Byte)");
-    }
-    if (imageOffset < directoryEnd) {
-        file.Fail("Offset " + Number(imageOffset) + " des Bildes liegt im Verzeichnis, das erst bei Byte " +
-                  Number(directoryEnd) + " endet");
-    }
+    file.RequireStart(imageOffset, "des Bildes", directoryEnd,
+                      "im Verzeichnis, das erst bei Byte " + Number(directoryEnd) + " endet");
     if (imageSize > file.Size() - imageOffset) {
         file.Fail("Bild von " + Number(imageSize) + " Byte ab Offset " + Number(imageOffset) +
                   " reicht über das Ende der Datei hinaus (" + Number(file.Size()) + " Byte)");

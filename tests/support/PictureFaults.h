@@ -1,6 +1,6 @@
-// Shared pieces of the picture decoder tests: writing little-endian fields,
-// a table of malformed files each refused with its fault, and a mutation
-// loop over cut and flipped files.
+// Shared pieces of the picture decoder tests: a table of malformed files
+// each refused with its fault, and a mutation loop over cut and flipped
+// files. The files are written with LittleEndian.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,17 +14,10 @@
 
 #include "Exception.h"
 #include "Image.h"
+#include "LittleEndian.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void Put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-inline void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 inline Bytes Cut(Bytes bytes, std::size_t length) {
     bytes.resize(length);
     return bytes;

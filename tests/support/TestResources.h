@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LittleEndian.h"
 #include "Resources.h"
 
 class TestResources {
@@ -36,24 +37,22 @@ inline std::vector<std::uint8_t> MakeBitmap24(int width, int height, const std::
     const int stride = (width * 3 + 3) / 4 * 4;
     const std::uint32_t imageSize = static_cast<std::uint32_t>(stride * height);
     std::vector<std::uint8_t> out;
-    auto u16 = [&](std::uint32_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
     out.push_back('B');
     out.push_back('M');
-    u32(54 + imageSize);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(static_cast<std::uint32_t>(width));
-    u32(static_cast<std::uint32_t>(height));
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(imageSize);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
+    Put32(out, 54 + imageSize);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);
+    Put32(out, imageSize);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = rgb[static_cast<std::size_t>(y * width + x)];

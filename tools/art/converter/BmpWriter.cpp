@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "LittleEndian.h"
+
 namespace art {
 namespace {
 
@@ -13,16 +15,6 @@ constexpr std::uint32_t kPixelOffset = kFileHeaderSize + kInfoHeaderSize + kPale
 constexpr std::uint32_t kRle8 = 1;
 // 2835 pixels per metre is 72 dots per inch, what most writers store.
 constexpr std::uint32_t kPixelsPerMetre = 2835;
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 std::vector<std::uint8_t> Headers(const IndexedImage& image, std::uint32_t compression, std::uint32_t pixelBytes) {
     std::vector<std::uint8_t> out;

@@ -4,18 +4,10 @@
 
 #include <stdexcept>
 
+#include "LittleEndian.h"
+
 namespace art {
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 std::uint8_t StandardIndex(const Rgb& colour) {
     const auto& colours = StandardColours();

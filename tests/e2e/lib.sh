@@ -10,6 +10,31 @@ E2E_CONVERT=${E2E_CONVERT:-/usr/bin/convert}
 E2E_TMP=${E2E_TMP:-$(mktemp -d "${TMPDIR:-/tmp}/kf-e2e.XXXXXX")}
 
 e2e_log() { echo "e2e: $*" >&2; }
+
+# e2e_begin NAME [CLEANUP]: how every test on the display starts: strict
+# mode, a skip (77) when there is no display, no session bus for SDL to
+# start per window, and an EXIT trap that runs CLEANUP (a command, such as
+# kf_kill_games), kills the program in E2E_PID if it still runs, and keeps
+# the screenshots of a failed run.
+E2E_PID=
+e2e_begin() {
+    set -euo pipefail
+    if [[ -z "${DISPLAY:-}" ]]; then
+        echo "$1: no DISPLAY, skipped"
+        e2e_cleanup
+        exit 77
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    E2E_CLEANUP=${2:-}
+    trap 'e2e_end $?' EXIT
+}
+
+e2e_end() {
+    local status=$1
+    if [[ -n "$E2E_CLEANUP" ]]; then $E2E_CLEANUP; fi
+    if [[ -n "$E2E_PID" ]]; then kill -KILL "$E2E_PID" 2>/dev/null || true; fi
+    e2e_keep_on_failure "$status"
+}
 e2e_fail() {
     echo "e2e: FAIL: $*" >&2
     exit 1

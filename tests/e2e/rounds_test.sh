@@ -5,16 +5,10 @@
 # "Nochmal" resets the count, "Ende" greets and closes itself after five
 # seconds; a close request ends the game at once in a round, on the
 # end-of-round screen and in the farewell. Skips (77) without a display.
-set -euo pipefail
 export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "e2e rounds: no DISPLAY, skipped"
-    exit 77
-fi
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-trap 'status=$?; kf_kill_games; e2e_keep_on_failure $status' EXIT
+e2e_begin "e2e rounds" kf_kill_games
 
 readonly FERTIG_AREA="208 40 145 49"
 readonly ENDE_AREA="116 208 165 49"

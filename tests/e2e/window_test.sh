@@ -2,17 +2,11 @@
 # The game's window as it opens: caption, icon, client size and place, the
 # start screen's pixels; a close request and SIGTERM on the start screen each
 # end the program at once with 0. Skips (77) without a display.
-set -euo pipefail
 export KF_GAME=$1
 export KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "e2e window: no DISPLAY, skipped"
-    exit 77
-fi
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-trap 'status=$?; kf_kill_games; e2e_keep_on_failure $status' EXIT
+e2e_begin "e2e window" kf_kill_games
 
 kf_launch pid
 window=$(e2e_find_window "$pid" 10)

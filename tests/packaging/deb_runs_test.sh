@@ -2,18 +2,12 @@
 # The program from the unpacked package, in the test's display: its window's
 # class is the one the menu entry names, it shows the start screen, and a
 # close request ends it with exit status 0. Skips (77) without a display.
-set -euo pipefail
 out=$1
 export KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "packaged program: no DISPLAY, skipped"
-    exit 77
-fi
 e2e=$(dirname "$0")/../e2e
 source "$e2e/lib.sh"
 source "$e2e/game.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-trap 'status=$?; kf_kill_games; e2e_keep_on_failure $status' EXIT
+e2e_begin "packaged program" kf_kill_games
 
 deb=$(ls "$out"/*.deb)
 root=$E2E_TMP/root

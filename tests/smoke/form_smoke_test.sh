@@ -5,21 +5,14 @@
 # handler (timers tick and the window repaints behind it, clicks on the window
 # are lost, Return confirms it), and a window manager's close request that
 # ends the program with 0. Skips (77) without a display.
-set -euo pipefail
 program=$1
 export KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "form smoke: no DISPLAY, skipped"
-    exit 77
-fi
 source "$(dirname "$0")/../e2e/lib.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-pid=
-trap 'status=$?; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; e2e_keep_on_failure $status' EXIT
+e2e_begin "form smoke"
 
 "$program" </dev/null >"$E2E_TMP/program.log" 2>&1 &
-pid=$!
-window=$(e2e_find_window "$pid" 10)
+E2E_PID=$!
+window=$(e2e_find_window "$E2E_PID" 10)
 name=$(timeout 10 xdotool getwindowname "$window")
 [[ "$name" == Formprobe ]] || e2e_fail "caption: expected Formprobe, got $name"
 size=$(e2e_client_size "$window")
@@ -77,7 +70,7 @@ e2e_wait_for_pixel "$window" $yellow FFCC00 1000
 
 e2e_send_close "$window"
 status=0
-e2e_wait_exit "$pid" 5 || status=$?
-pid=
+e2e_wait_exit "$E2E_PID" 5 || status=$?
+E2E_PID=
 [[ "$status" == 0 ]] || e2e_fail "exit status after the close request: expected 0, got $status ($(cat "$E2E_TMP/program.log"))"
 echo "form smoke: passed"

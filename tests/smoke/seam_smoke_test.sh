@@ -3,21 +3,14 @@
 # frame's pixels, a click that repaints, a second window, a double-click, and a window
 # manager's close request that ends the program with 0. Skips (77) without a
 # display.
-set -euo pipefail
 program=$1
 export KF_SEND_CLOSE=$2
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "seam smoke: no DISPLAY, skipped"
-    exit 77
-fi
 source "$(dirname "$0")/../e2e/lib.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-pid=
-trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; e2e_cleanup' EXIT
+e2e_begin "seam smoke"
 
 "$program" &
-pid=$!
-window=$(e2e_find_window "$pid" 10)
+E2E_PID=$!
+window=$(e2e_find_window "$E2E_PID" 10)
 
 size=$(e2e_client_size "$window")
 [[ "$size" == "200 100" ]] || e2e_fail "client size: expected 200 100, got $size"
@@ -54,7 +47,7 @@ e2e_wait_for_pixel "$window" 5 5 9933CC 5000
 
 e2e_send_close "$window"
 status=0
-e2e_wait_exit "$pid" 10 || status=$?
-pid=
+e2e_wait_exit "$E2E_PID" 10 || status=$?
+E2E_PID=
 [[ "$status" == 0 ]] || e2e_fail "exit status after the close request: expected 0, got $status"
 echo "seam smoke: passed"

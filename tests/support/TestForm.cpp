@@ -1,7 +1,9 @@
-// The test form's description, binding tables and fixture.
+// The test form's description, pictures and binding tables.
 #include "TestForm.h"
 
 #include <stdexcept>
+
+#include "TApplication.h"
 
 namespace {
 constexpr MemberBinding kMembers[] = {
@@ -123,14 +125,4 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
     const auto at = text.find(from);
     if (at == std::string::npos) throw std::logic_error("test description has no '" + std::string(from) + "'");
     return text.replace(at, from.size(), to);
-}
-
-TestApp::TestApp(const std::string& description) : resources(MakeTestResources(description)) {
-    application = std::make_unique<TApplication>(system, resources.Table());
-    application->CreateForm(form);
-}
-
-TestApp::~TestApp() {
-    application.reset();
-    TTestForm::onCreate = nullptr;
 }

@@ -2,13 +2,11 @@
 // headless seam: pictures that overlap, two buttons, a label and a timer.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "ErrorBoxes.h"
-#include "HeadlessLoop.h"
-#include "TApplication.h"
 #include "TButton.h"
 #include "TForm.h"
 #include "TImage.h"
@@ -57,18 +55,5 @@ constexpr std::uint32_t kFormGreen = 0x008000;
 // The description; `patch` replaces the first occurrence of `from` by `to`.
 std::string TestFormDescription();
 TestResources MakeTestResources(const std::string& description);
-
-// One application over a headless system, with the test form created.
-struct TestApp {
-    explicit TestApp(const std::string& description = TestFormDescription());
-    ~TestApp();
-    HeadlessSystem system;
-    ErrorBoxWatch boxes{system};
-    TestResources resources;
-    std::unique_ptr<TApplication> application;
-    TTestForm* form = nullptr;
-    void Run(std::uint64_t ms) { RunFor(*application, system, ms); }
-    void Settle() { RunFor(*application, system, 0); }
-};
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to);

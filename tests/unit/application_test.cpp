@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "SystemFonts.h"
-#include "TestForm.h"
+#include "TestApp.h"
 
 namespace {
 

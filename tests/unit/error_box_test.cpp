@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "TestForm.h"
+#include "TestApp.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "TestForm.h"
+#include "TestApp.h"
 
 namespace {
 std::string Joined(const std::vector<std::string>& log) {

@@ -2,7 +2,7 @@
 // line, the component and the property named, and leaves nothing behind.
 #include <gtest/gtest.h>
 
-#include "TestForm.h"
+#include "TestApp.h"
 
 namespace {
 struct FaultCase {

@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "TestForm.h"
+#include "TestApp.h"
 
 namespace {
 std::string Hex(std::uint32_t rgb) {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "TestForm.h"
+#include "TestApp.h"
 
 namespace {
 using Times = std::vector<std::uint64_t>;

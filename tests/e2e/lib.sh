@@ -80,6 +80,18 @@ e2e_has_window_manager() {
     timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# e2e_expect_centred WINDOW WIDTH HEIGHT: without a window manager there is
+# no frame, so the client area itself is centred on the screen; with one,
+# the frame is the manager's and nothing is checked.
+e2e_expect_centred() {
+    e2e_has_window_manager && return 0
+    local screenWidth screenHeight expected place
+    read -r screenWidth screenHeight < <(e2e_screen_size)
+    expected="$(((screenWidth - $2) / 2)) $(((screenHeight - $3) / 2))"
+    place=$(e2e_client_position "$1")
+    [[ "$place" == "$expected" ]] || e2e_fail "client place: expected $expected, got $place"
+}
+
 # e2e_find_window PID [TIMEOUT_S]: prints the id of the first visible window
 # of process PID.
 e2e_find_window() {

@@ -17,13 +17,7 @@ size=$(e2e_client_size "$window")
 [[ "$size" == "565 381" ]] || e2e_fail "client size: expected 565 381, got $size"
 icon=$(timeout 10 xprop -id "$window" _NET_WM_ICON | head -n 1)
 [[ "$icon" == *"Icon (32 x 32)"* ]] || e2e_fail "window icon: expected a 32x32 _NET_WM_ICON, got: $icon"
-if ! e2e_has_window_manager; then
-    # No frame: the client area itself is centred on the screen.
-    read -r screenWidth screenHeight < <(e2e_screen_size)
-    expected="$(((screenWidth - 565) / 2)) $(((screenHeight - 381) / 2))"
-    place=$(e2e_client_position "$window")
-    [[ "$place" == "$expected" ]] || e2e_fail "client place: expected $expected, got $place"
-fi
+e2e_expect_centred "$window" 565 381
 
 # The first frame may not have been painted when the window appears.
 e2e_wait_for_pixel "$window" 0 0 008000 5000

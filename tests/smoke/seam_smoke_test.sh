@@ -15,13 +15,7 @@ window=$(e2e_find_window "$E2E_PID" 10)
 size=$(e2e_client_size "$window")
 [[ "$size" == "200 100" ]] || e2e_fail "client size: expected 200 100, got $size"
 
-if ! e2e_has_window_manager; then
-    # No frame: the client area itself is centred on the screen.
-    read -r rootWidth rootHeight < <(e2e_screen_size)
-    expected="$(((rootWidth - 200) / 2)) $(((rootHeight - 100) / 2))"
-    place=$(e2e_client_position "$window")
-    [[ "$place" == "$expected" ]] || e2e_fail "client place: expected $expected, got $place"
-fi
+e2e_expect_centred "$window" 200 100
 
 e2e_wait_for_pixel "$window" 5 5 3366CC 5000
 # The button face: its grey face and its black frame.

@@ -128,12 +128,15 @@ public:
         return found->second;
     }
 
-    // The font file of a family and style: fontconfig is asked once for each.
-    const FontFile& FileOf(const std::string& family, bool bold, bool italic) {
+    // The font file of a family and style: fontconfig is asked once for each
+    // of the first few dozen; a program asks for a handful.
+    FontFile FileOf(const std::string& family, bool bold, bool italic) {
+        constexpr std::size_t kKeptFiles = 64;
         auto key = std::make_tuple(family, bold, italic);
-        auto found = files_.find(key);
-        if (found == files_.end()) found = files_.emplace(std::move(key), MatchFontFile(family, bold, italic)).first;
-        return found->second;
+        if (const auto found = files_.find(key); found != files_.end()) return found->second;
+        FontFile file = MatchFontFile(family, bold, italic);
+        if (files_.size() < kKeptFiles) files_.emplace(std::move(key), file);
+        return file;
     }
 
     Face& FaceOf(const FontFile& file, int em, int style) {
@@ -257,7 +260,7 @@ int EmPixels(int height, const WindowsMetrics& metrics) {
 
 std::unique_ptr<Font> OpenSystemFont(const FontRequest& request) {
     TextLibrary& library = TextLibrary::Instance();
-    const FontFile& file = library.FileOf(request.name, request.bold, request.italic);
+    const FontFile file = library.FileOf(request.name, request.bold, request.italic);
     int style = TTF_STYLE_NORMAL;
     // A family without a bold or italic face gets one made from the regular face.
     if (request.bold && !file.isBold) style |= TTF_STYLE_BOLD;

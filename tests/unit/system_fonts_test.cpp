@@ -160,6 +160,29 @@ TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
     }
 }
 
+// A line drawn again comes from the face's rendered lines: it must take the
+// new colour and land exactly where a first drawing would. On white, a red
+// and a blue drawing of the same line mirror each other channel for channel.
+TEST(SystemFonts, ALineDrawnAgainTakesItsNewColourAndPlace) {
+    const auto font = OpenSystemFont(ComicSans(-35));
+    Surface red = WhiteSurface(200, 60);
+    font->DrawLine(red, 10, 5, "Nochmal", 0xFF0000, red.Bounds());
+    Surface blue = WhiteSurface(200, 60);
+    font->DrawLine(blue, 10, 5, "Nochmal", 0x0000FF, blue.Bounds());
+    ASSERT_FALSE(InkBox(blue).IsEmpty()) << "expected glyphs, got an untouched surface";
+    int differing = 0;
+    for (int y = 0; y < red.Height(); ++y) {
+        for (int x = 0; x < red.Width(); ++x) {
+            const std::uint32_t level = (red.At(x, y) >> 8) & 0xFF;
+            const std::uint32_t expected = (level << 16) | (level << 8) | 0xFF;
+            if (blue.At(x, y) != expected && differing++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << expected << ", got "
+                              << blue.At(x, y) << std::dec;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(SystemFonts, EmptyTextIsNothing) {
     const auto font = OpenSystemFont(ComicSans(-11));
     EXPECT_EQ(font->TextWidth(""), 0);

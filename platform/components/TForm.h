@@ -54,8 +54,9 @@ public:
     // The members and handlers the description may bind; none for a plain form.
     virtual const FormClassInfo& ClassInfo() const;
 
-    // Settings as stored. The window takes its caption, icon and border
-    // when it is created; Left and Top are where it was last placed.
+    // Settings as stored. The window takes its caption and icon when it is
+    // created, and a later change is only stored; Left and Top are where
+    // the window was last placed.
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string value);
     int Left() const { return left_; }

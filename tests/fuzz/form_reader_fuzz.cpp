@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ErrorBoxes.h"
 #include "Exception.h"
 #include "FuzzCheck.h"
 #include "HeadlessSystem.h"
@@ -48,6 +49,7 @@ template <class FormClass> void CreateShowAndRun(std::span<const std::uint8_t> d
     static FuzzResources resources;
     const ResourceTable table = resources.With(description);
     HeadlessSystem system;
+    ErrorBoxWatch boxes(system);
     TApplication application(system, table);
     FormClass* form = nullptr;
     try {
@@ -58,7 +60,7 @@ template <class FormClass> void CreateShowAndRun(std::span<const std::uint8_t> d
     }
     form->Show();
     RunFor(application, system, 1500);
-    if (!system.errorBoxes.empty()) FuzzFinding("an accepted description led to an error: " + system.errorBoxes.front().text);
+    if (!boxes.shown.empty()) FuzzFinding("an accepted description led to an error: " + boxes.shown.front().text);
 }
 
 }  // namespace

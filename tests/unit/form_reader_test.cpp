@@ -131,7 +131,7 @@ TEST(FormReader, TheLargestAcceptedValuesBuildAndPaint) {
     app.form->Show();
     app.Settle();
     EXPECT_FALSE(app.form->NeedsRepaint());
-    EXPECT_TRUE(app.system.errorBoxes.empty()) << "expected no error, got " << app.system.errorBoxes.front().text;
+    EXPECT_TRUE(app.boxes.shown.empty()) << "expected no error, got " << app.boxes.shown.front().text;
 }
 
 TEST(FormReader, AStoredEnabledTimerStartsCountingWhenItsSettingsAreRead) {

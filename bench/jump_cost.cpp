@@ -12,13 +12,11 @@ int main() {
     game.Click(*game.form().Start);
     game.Run(1000);  // past the repaint that shows the round
     const int pushesBefore = game.system.presentCount;
-    const std::size_t rectanglesBefore = game.system.presented.size();
+    const std::uint64_t rectanglesBefore = game.system.presentedAreas;
+    const std::uint64_t pixelsBefore = game.system.presentedPixels;
     game.Run(kJumps * 1000);
-    std::int64_t pixels = 0;
-    for (std::size_t i = rectanglesBefore; i < game.system.presented.size(); ++i)
-        pixels += std::int64_t{game.system.presented[i].Width()} * game.system.presented[i].Height();
     std::printf("%.2f %.2f %.0f\n", static_cast<double>(game.system.presentCount - pushesBefore) / kJumps,
-                static_cast<double>(game.system.presented.size() - rectanglesBefore) / kJumps,
-                static_cast<double>(pixels) / kJumps);
+                static_cast<double>(game.system.presentedAreas - rectanglesBefore) / kJumps,
+                static_cast<double>(game.system.presentedPixels - pixelsBefore) / kJumps);
     return 0;
 }

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                 const std::uint64_t record = game.system.presented.capacity() * sizeof(Rect);
                 samples.push_back({round, ResidentKilobytes(), HeapBytesInUse(), record, allocations - releases,
                                    (allocations - allocationsBefore) / static_cast<std::uint64_t>(round - roundBefore),
-                                   game.system.presented.size()});
+                                   static_cast<std::size_t>(game.system.presentedAreas)});
                 allocationsBefore = allocations;
                 roundBefore = round;
             }

@@ -82,7 +82,14 @@ void HeadlessSystem::DisposeWindow(WindowHandle handle) {
 void HeadlessSystem::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
     if (handle != MainWindow()) return;
     ++presentCount;
+    constexpr std::size_t kKeptAreas = 4096;
+    if (presented.size() + areas.size() > 2 * kKeptAreas)
+        presented.erase(presented.begin(), presented.end() - static_cast<std::ptrdiff_t>(kKeptAreas));
     presented.insert(presented.end(), areas.begin(), areas.end());
+    for (const Rect& area : areas) {
+        ++presentedAreas;
+        presentedPixels += static_cast<std::uint64_t>(area.Width()) * static_cast<std::uint64_t>(area.Height());
+    }
 }
 
 void HeadlessSystem::Enqueue(Scheduled item) {

@@ -86,7 +86,11 @@ public:
     int outerLeft = -1;
     int outerTop = -1;
     int presentCount = 0;
-    std::vector<Rect> presented;  // every area handed over, in order
+    // The areas handed over, in order: the latest few thousand, so that a
+    // long run keeps its memory flat; the totals count them all.
+    std::vector<Rect> presented;
+    std::uint64_t presentedAreas = 0;
+    std::uint64_t presentedPixels = 0;
     // Set when the loop kept waiting with nothing to do; the loop was then
     // ended with a quit event, and the loop drivers (HeadlessLoop.h) report it.
     bool WatchdogFired() const { return watchdogFired_; }

@@ -1,5 +1,5 @@
 # kf_embed_resources(<target> NAME=file ...): builds a static library <target>
-# holding the named files as a resource table (see platform/Resources.h).
+# holding the named files as a resource table (see platform/description/Resources.h).
 # The names are what the program looks up; the files are read at build time.
 function(kf_embed_resources target)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_table.cpp")

@@ -18,8 +18,10 @@
 
 #include "ButtonFace.h"
 #include "SdlEvents.h"
+#include "Signals.h"
 #include "Surface.h"
 #include "SystemFonts.h"
+#include "X11Window.h"
 
 namespace {
 
@@ -142,9 +144,11 @@ public:
                               : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
             }
             SDL_Event sdlEvent;
-            if (SDL_WaitEventTimeout(&sdlEvent, timeout) == 0) {
-                // Without a deadline this only happens when SDL has no queue
-                // at all: report nothing rather than wait for ever.
+            // Not SDL_WaitEventTimeout: its wake-up message to the window can
+            // reach the server after the window is gone (X11Window.h).
+            if (X11WaitEventTimeout(window_, &sdlEvent, timeout) == 0) {
+                // Without a deadline: an X event or a signal that made no
+                // event, or SDL has no queue at all. Report nothing.
                 if (!deadlineMs || timeout == 0) return false;
                 continue;
             }
@@ -239,11 +243,15 @@ private:
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
         // The system's double-click box is a few pixels wide; SDL's is 32.
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+        // Before SDL_Init: SDL chains to the X error handlers it finds and
+        // puts them back when it quits, when the last late errors come in.
+        X11InstallErrorHandlers();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw ENoDisplay(std::string("Kistenflitz needs a display, and none could be opened: ") +
                              SDL_GetError());
         }
         videoStarted_ = true;
+        InstallHangupAsTerminate();
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
         // With no display SDL quietly falls back to drivers that show

@@ -84,9 +84,14 @@ public:
     void CreateWindow(const WindowSettings& settings) override {
         if (window_) throw Exception("The main window exists already");
         StartVideo(settings.className);
+        // Resizable for SDL, so that the window manager may maximise it; the
+        // hints below take the dragging of the edges away again.
         window_ = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   settings.clientWidth, settings.clientHeight, SDL_WINDOW_HIDDEN);
+                                   settings.clientWidth, settings.clientHeight,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
+        X11SetFixedBorderWithMaximise(window_);
+        X11SetIconName(window_, settings.className);
         windowId_ = SDL_GetWindowID(window_);
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(*settings.icon);
         // The window takes only the keys of its buttons: no input method needed.
@@ -110,6 +115,7 @@ public:
             SDL_PumpEvents();
         }
         frame_ = FrameExtents{left, top, right, bottom};
+        X11KeepMaximiseOffered(window_);
         return frame_;
     }
 

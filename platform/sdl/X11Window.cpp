@@ -1,10 +1,12 @@
-// The wait on the X connection and the X error handlers, straight through
-// Xlib on the display SDL opened.
+// Window manager hints, the wait on the X connection and the X error
+// handlers, straight through Xlib on the display SDL opened.
 #include "X11Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,89 @@ X11Handle HandleOf(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
     return X11Handle{info.info.x11.display, info.info.x11.window};
+}
+
+Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// The Motif window manager hints, as window managers still read them.
+constexpr unsigned long kMwmHintsFunctions = 1L << 0;
+constexpr unsigned long kMwmHintsDecorations = 1L << 1;
+constexpr unsigned long kMwmFuncResize = 1L << 1;
+constexpr unsigned long kMwmFuncMove = 1L << 2;
+constexpr unsigned long kMwmFuncMinimize = 1L << 3;
+constexpr unsigned long kMwmFuncMaximize = 1L << 4;
+constexpr unsigned long kMwmFuncClose = 1L << 5;
+constexpr unsigned long kMwmDecorBorder = 1L << 1;
+constexpr unsigned long kMwmDecorTitle = 1L << 3;
+constexpr unsigned long kMwmDecorMenu = 1L << 4;
+constexpr unsigned long kMwmDecorMinimize = 1L << 5;
+constexpr unsigned long kMwmDecorMaximize = 1L << 6;
+
+void SetMotifHints(const X11Handle& x11, unsigned long functions, unsigned long decorations) {
+    // flags, functions, decorations, input mode, status: format 32 means longs.
+    const long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations),
+                           static_cast<long>(functions), static_cast<long>(decorations), 0, 0};
+    const Atom motif = AtomNamed(x11.display, "_MOTIF_WM_HINTS");
+    XChangeProperty(x11.display, x11.window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// The fixed border's functions and decorations: everything but resizing.
+constexpr unsigned long kFixedBorderFunctions = kMwmFuncMove | kMwmFuncMinimize | kMwmFuncMaximize | kMwmFuncClose;
+constexpr unsigned long kFixedBorderDecorations =
+    kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu | kMwmDecorMinimize | kMwmDecorMaximize;
+// Larger than any screen, and than any drag across one.
+constexpr int kUnreachableResizeStep = 32767;
+
+// The window manager's list of what the player may do with the window;
+// empty when it keeps none.
+std::vector<Atom> AllowedActions(const X11Handle& x11) {
+    std::vector<Atom> actions;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x11.display, x11.window, AtomNamed(x11.display, "_NET_WM_ALLOWED_ACTIONS"), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &remaining, &data) == Success &&
+        data) {
+        if (type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            actions.assign(atoms, atoms + count);
+        }
+        XFree(data);
+    }
+    return actions;
+}
+
+void SetUtf8Property(const X11Handle& x11, const char* property, const std::string& text) {
+    XChangeProperty(x11.display, x11.window, AtomNamed(x11.display, property), AtomNamed(x11.display, "UTF8_STRING"),
+                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+}
+
+// Adds `state` to the _NET_WM_STATE list of a window not yet mapped, which
+// the window manager reads when it maps the window.
+void AddNetWmState(const X11Handle& x11, Atom state) {
+    const Atom property = AtomNamed(x11.display, "_NET_WM_STATE");
+    std::vector<Atom> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x11.display, x11.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data) {
+        if (type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            states.assign(atoms, atoms + count);
+        }
+        XFree(data);
+    }
+    for (const Atom present : states)
+        if (present == state) return;
+    states.push_back(state);
+    XChangeProperty(x11.display, x11.window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
 }
 
 constexpr int kErrorsReported = 8;
@@ -54,6 +140,65 @@ int EndWithTheDisplay(Display*) {
 }
 
 }  // namespace
+
+void X11SetFixedBorderWithMaximise(SDL_Window* window) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return;
+    // Without the resize function and the resize handles; SDL's resizable
+    // window has no fixed size hints, which would forbid maximising.
+    SetMotifHints(x11, kFixedBorderFunctions, kFixedBorderDecorations);
+    XFlush(x11.display);
+}
+
+void X11KeepMaximiseOffered(SDL_Window* window) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return;
+    const std::vector<Atom> actions = AllowedActions(x11);
+    if (actions.empty()) return;  // no window manager, or one that keeps no list
+    const Atom maximise = AtomNamed(x11.display, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    for (const Atom action : actions)
+        if (action == maximise) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    hints->flags = PBaseSize | PMinSize | PResizeInc;
+    hints->base_width = hints->min_width = width;
+    hints->base_height = hints->min_height = height;
+    hints->width_inc = hints->height_inc = kUnreachableResizeStep;
+    XSetWMNormalHints(x11.display, x11.window, hints);
+    XFree(hints);
+    SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
+    XFlush(x11.display);
+}
+
+void X11SetIconName(SDL_Window* window, const std::string& name) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return;
+    char* list[] = {const_cast<char*>(name.c_str())};
+    XTextProperty property{};
+    // STRING when Latin-1 holds the name, compound text otherwise.
+    if (Xutf8TextListToTextProperty(x11.display, list, 1, XStdICCTextStyle, &property) >= Success) {
+        XSetWMIconName(x11.display, x11.window, &property);
+        XFree(property.value);
+    }
+    SetUtf8Property(x11, "_NET_WM_ICON_NAME", name);
+    XFlush(x11.display);
+}
+
+void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner) {
+    const X11Handle box = HandleOf(dialog);
+    const X11Handle main = HandleOf(owner);
+    if (!box || !main) return;
+    XSetTransientForHint(box.display, box.window, main.window);
+    const Atom type = AtomNamed(box.display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(box.display, box.window, AtomNamed(box.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    AddNetWmState(box, AtomNamed(box.display, "_NET_WM_STATE_MODAL"));
+    // A box is confirmed, not resized, minimised or maximised.
+    SetMotifHints(box, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
+    XFlush(box.display);
+}
 
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     const X11Handle x11 = HandleOf(window);

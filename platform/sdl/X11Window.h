@@ -1,9 +1,32 @@
-// What SDL does not do for us on X11: the wait on the X connection and the X
-// error policy. No SDL types here.
+// What the window manager needs to hear about our windows on X11 that SDL
+// does not tell it, and the X error policy. Each call does nothing when the
+// window is not on X11 (Wayland, SDL's dummy drivers). No SDL types here.
 #pragma once
+
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
+
+// A fixed border that still offers maximise: for a window SDL created
+// resizable, the window manager offers move, minimise, maximise and close,
+// but no dragging of the edges. Call before the window is first shown.
+void X11SetFixedBorderWithMaximise(SDL_Window* window);
+// Call once the window is shown: some window managers (openbox) offer no
+// maximise to a window they may not resize. Then they may resize it, but in
+// steps larger than any screen, so that no drag of an edge changes its size,
+// while a maximised window is not held to the steps.
+void X11KeepMaximiseOffered(SDL_Window* window);
+
+// The name of the window's taskbar entry (WM_ICON_NAME, _NET_WM_ICON_NAME),
+// while the title bar keeps the window's caption.
+void X11SetIconName(SDL_Window* window, const std::string& name);
+
+// Makes `dialog` a modal dialog box of `owner` for the window manager:
+// transient for it, of the dialog type, in the modal state, and by its Motif
+// hints offering only move and close (openbox still shows its minimise
+// button). Call after creating `dialog` hidden, before showing it.
+void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner);
 
 // SDL_WaitEventTimeout for the program's one thread. SDL's own wait, while
 // it blocks, has every event it queues send a wake-up message to `window`

@@ -249,6 +249,9 @@ private:
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
         // The system's double-click box is a few pixels wide; SDL's is 32.
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+        // The click that activates the window counts too; SDL would drop a
+        // press that comes within 10 ms of the window getting the focus.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // Before SDL_Init: SDL chains to the X error handlers it finds and
         // puts them back when it quits, when the last late errors come in.
         X11InstallErrorHandlers();

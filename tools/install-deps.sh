@@ -14,10 +14,12 @@ KF_BUILD_PACKAGES=(
 # window's font family.
 KF_RUNTIME_PACKAGES=(fontconfig fonts-comic-neue)
 # Testing it in a virtual display, driven by xdotool and judged from
-# screenshots (ImageMagick); benchmarks build when Google Benchmark is there.
+# screenshots (ImageMagick), under real window managers (openbox, icewm)
+# steered with wmctrl; x11-utils has xprop and xwininfo. Benchmarks build
+# when Google Benchmark is there.
 KF_TEST_PACKAGES=(
     "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}"
-    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl
 )
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
 

@@ -1,6 +1,7 @@
 // What the window manager needs to hear about our windows on X11 that SDL
-// does not tell it, and the X error policy. Each call does nothing when the
-// window is not on X11 (Wayland, SDL's dummy drivers). No SDL types here.
+// does not tell it, the wait for events and the X error policy. On another
+// video driver (Wayland, SDL's dummy drivers) the hints are left out and the
+// wait is SDL's. No SDL types here.
 #pragma once
 
 #include <string>
@@ -28,13 +29,14 @@ void X11SetIconName(SDL_Window* window, const std::string& name);
 // button). Call after creating `dialog` hidden, before showing it.
 void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner);
 
-// SDL_WaitEventTimeout for the program's one thread. SDL's own wait, while
-// it blocks, has every event it queues send a wake-up message to `window`
-// over a second X connection; the server may take the window's destruction
-// on the first connection before that message, which then fails. This wait
-// blocks on the X connection itself, so no wake-up is ever sent. Returns 1
-// with an event, 0 when `timeoutMs` (-1: none) passed or an X event or a
-// signal came that made no event. On another video driver, SDL's own wait.
+// SDL_WaitEventTimeout for the program's one thread. While SDL's own wait
+// blocks, the first event it queues (a close request, say) sends a wake-up
+// message to SDL's newest window over a second X connection. The server may
+// take that window's destruction, requested next on the first connection,
+// before the message, which then fails with BadWindow. This wait blocks on
+// the X connection itself (any of our windows names it), so no wake-up is
+// ever sent. Returns 1 with an event, 0 when `timeoutMs` (-1: none) passed
+// or an X event or a signal came that made no event.
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs);
 
 // Call before SDL_Init: X errors that arrive long after the request that

@@ -40,6 +40,20 @@ for preset in default sanitize; do
     summaries+=("$preset: $(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || echo "ctest failed to run")")
 done
 
+# Fuzz smoke run: each fuzz target a few seconds on its corpus (clang only).
+fuzz_log="$E2E_TMP/fuzz.log"
+fuzz_status=0
+tools/fuzz.sh --smoke </dev/null 2>&1 | tee "$fuzz_log" || fuzz_status=$?
+((fuzz_status == 0)) || failed=1
+summaries+=("fuzz: $( ((fuzz_status == 0)) && echo "no findings" || echo "FAILED, see $fuzz_log")")
+
+# --- the browser version: built and played in headless Chromium ---
+web_status=0
+tools/web-test.sh </dev/null 2>&1 | tee "$E2E_TMP/web.log" || web_status=$?
+((web_status == 0)) || failed=1
+summaries+=("web: $(tail -n 1 "$E2E_TMP/web.log")")
+# --- end of the browser version ---
+
 echo
 echo "Summary"
 printf '  %s\n' "${summaries[@]}"

@@ -4,13 +4,13 @@
 #include <iostream>
 
 #include "Resources.h"
-#include "SdlSystem.h"
+#include "System.h"
 #include "TApplication.h"
 #include "WinMain.h"
 
 int main() {
     try {
-        const std::unique_ptr<System> system = CreateSdlSystem();
+        const std::unique_ptr<System> system = CreateNativeSystem();
         TApplication application(*system, EmbeddedResources());
         return WinMain(nullptr, nullptr, nullptr, 0);
     } catch (const ENoDisplay& error) {

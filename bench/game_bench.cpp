@@ -1,10 +1,13 @@
 // Speed of the work the game repeats: a movement tick, the repaint after a
-// jump, a whole-window repaint, and building the window from its description.
+// jump, a whole-window repaint, a stretched picture, a font asked for again,
+// and building the window from its description.
 #include <benchmark/benchmark.h>
 
 #include "GameState.h"
 #include "HeadlessSystem.h"
+#include "BmpDecoder.h"
 #include "Resources.h"
+#include "Surface.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -51,6 +54,31 @@ void BM_WholeWindowRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeWindowRepaint);
+
+// The photo stretched over the whole window (range 0) and a candle squeezed
+// into a trophy (range 1), from the real pictures.
+void BM_DrawStretchedPicture(benchmark::State& state) {
+    const bool photo = state.range(0) == 0;
+    const Image image = DecodeBmp(*EmbeddedResources().Find(photo ? "wohnzimmer.bmp" : "kerzenlicht.bmp"));
+    const Rect target = photo ? Rect{0, 0, 565, 381} : Rect::FromSize(24, 60, 25, 45);
+    Surface surface(565, 381);
+    for (auto _ : state) {
+        surface.DrawImage(image, target, surface.Bounds());
+        benchmark::DoNotOptimize(surface.Row(target.top));
+    }
+    state.SetItemsProcessed(state.iterations() * target.Width() * target.Height());
+}
+BENCHMARK(BM_DrawStretchedPicture)->Arg(0)->Arg(1);
+
+// A font asked for again, as every label and button does when the window is
+// built: found without a new look-up.
+void BM_OpenFontAlreadyLookedUp(benchmark::State& state) {
+    HeadlessSystem system;
+    const FontRequest request{"Comic Sans MS", -35, false, false, false};
+    system.OpenFont(request);
+    for (auto _ : state) benchmark::DoNotOptimize(system.OpenFont(request));
+}
+BENCHMARK(BM_OpenFontAlreadyLookedUp);
 
 void BM_CreateMainWindowFromDescription(benchmark::State& state) {
     for (auto _ : state) {

@@ -33,29 +33,29 @@ struct BitmapLayout {
 };
 
 void CheckSize(const ByteReader& reader, std::int64_t width, std::int64_t height) {
-    if (width <= 0) reader.Fail("width " + Number(width));
-    if (height == 0) reader.Fail("height 0");
+    if (width <= 0) reader.Fail("ungültige Breite " + Number(width));
+    if (height == 0) reader.Fail("ungültige Höhe 0");
     const std::int64_t rows = height < 0 ? -height : height;
-    if (width > kMaxSide) reader.Fail("width " + Number(width) + " exceeds the limit of " + Number(kMaxSide));
-    if (rows > kMaxSide) reader.Fail("height " + Number(height) + " exceeds the limit of " + Number(kMaxSide));
+    if (width > kMaxSide) reader.Fail("Breite " + Number(width) + " überschreitet die Grenze von " + Number(kMaxSide));
+    if (rows > kMaxSide) reader.Fail("Höhe " + Number(height) + " überschreitet die Grenze von " + Number(kMaxSide));
     if (width * rows > kMaxPixels) {
-        reader.Fail(Number(width) + " x " + Number(rows) + " pixels exceed the limit of " +
-                    Number(kMaxPixels) + " pixels");
+        reader.Fail(Number(width) + " x " + Number(rows) + " Pixel überschreiten die Grenze von " +
+                    Number(kMaxPixels) + " Pixeln");
     }
 }
 
 BitmapLayout ReadLayout(const ByteReader& reader) {
-    reader.Require(0, kFileHeaderSize, "file header");
-    if (reader.U8(0) != 'B' || reader.U8(1) != 'M') reader.Fail("not a bitmap (the file does not start with \"BM\")");
+    reader.Require(0, kFileHeaderSize, "Dateikopf");
+    if (reader.U8(0) != 'B' || reader.U8(1) != 'M') reader.Fail("keine Bitmap (die Datei beginnt nicht mit „BM“)");
     // The file size field is not checked: writers disagree on it, and every
     // part that is read is checked against the real data instead.
     const std::uint32_t pixelOffset = reader.U32(10);
 
-    reader.Require(kFileHeaderSize, 4, "info header size");
+    reader.Require(kFileHeaderSize, 4, "Größe des Infokopfs");
     const std::uint32_t infoSize = reader.U32(kFileHeaderSize);
-    if (infoSize < kInfoHeaderSize) reader.Fail("unsupported info header size " + Number(infoSize));
+    if (infoSize < kInfoHeaderSize) reader.Fail("Infokopf mit " + Number(infoSize) + " Byte wird nicht unterstützt");
     // Later header versions only add fields after the first 40 bytes.
-    reader.Require(kFileHeaderSize, infoSize, "info header");
+    reader.Require(kFileHeaderSize, infoSize, "Infokopf");
     const std::int32_t width = reader.I32(18);
     const std::int32_t height = reader.I32(22);
     const std::uint16_t planes = reader.U16(26);
@@ -65,17 +65,19 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
     const std::uint32_t colorsUsed = reader.U32(46);
 
     CheckSize(reader, width, height);
-    if (planes != 1) reader.Fail("planes " + Number(planes) + " (expected 1)");
+    if (planes != 1) reader.Fail(Number(planes) + " Farbebenen (erwartet: 1)");
     if (compression != kUncompressed && compression != kRle8) {
-        reader.Fail("unsupported compression " + Number(compression));
+        reader.Fail("Kompressionsart " + Number(compression) + " wird nicht unterstützt");
     }
     if (bitCount != 4 && bitCount != 8 && bitCount != 24) {
-        reader.Fail("unsupported bit count " + Number(bitCount));
+        reader.Fail("Farbtiefe von " + Number(bitCount) + " Bit wird nicht unterstützt");
     }
     if (compression == kRle8 && bitCount != 8) {
-        reader.Fail("RLE8 compression with " + Number(bitCount) + " bits per pixel");
+        reader.Fail("RLE8-Kompression bei " + Number(bitCount) + " Bit pro Pixel");
     }
-    if (compression == kRle8 && height < 0) reader.Fail("RLE8 compression in a top-down bitmap");
+    if (compression == kRle8 && height < 0) {
+        reader.Fail("RLE8-Kompression in einer von oben nach unten gespeicherten Bitmap");
+    }
 
     BitmapLayout layout;
     layout.width = width;
@@ -92,20 +94,20 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
     }
 
     if (pixelOffset > reader.Size()) {
-        reader.Fail("pixel data offset " + Number(pixelOffset) + " lies past the end (" +
-                    Number(reader.Size()) + " bytes)");
+        reader.Fail("Offset " + Number(pixelOffset) + " der Pixeldaten liegt hinter dem Ende der Datei (" +
+                    Number(reader.Size()) + " Byte)");
     }
     if (pixelOffset < paletteEnd) {
-        reader.Fail("pixel data offset " + Number(pixelOffset) + " lies inside the headers, which end at byte " +
-                    Number(paletteEnd));
+        reader.Fail("Offset " + Number(pixelOffset) + " der Pixeldaten liegt in den Kopfdaten, die erst bei Byte " +
+                    Number(paletteEnd) + " enden");
     }
     layout.pixelOffset = pixelOffset;
     if (compression == kRle8) {
         const std::size_t available = reader.Size() - pixelOffset;
         // A size of 0 is allowed for RLE8 by writers that leave it out: the data then runs to the end.
         if (imageSize > available) {
-            reader.Fail("RLE8 data of " + Number(imageSize) + " bytes at offset " + Number(pixelOffset) +
-                        " passes the end (" + Number(reader.Size()) + " bytes)");
+            reader.Fail("RLE8-Daten von " + Number(imageSize) + " Byte ab Offset " + Number(pixelOffset) +
+                        " reichen über das Ende der Datei hinaus (" + Number(reader.Size()) + " Byte)");
         }
         layout.compressedSize = imageSize == 0 ? available : imageSize;
     }
@@ -131,7 +133,7 @@ Image DecodeUncompressed(const ByteReader& reader, const BitmapLayout& layout) {
     const std::size_t stride = (width * static_cast<std::size_t>(layout.bitCount) + 31) / 32 * 4;
     const std::size_t rows = static_cast<std::size_t>(layout.height);
     // Checked before the picture is allocated, so a lying size costs nothing.
-    const auto data = reader.Bytes(layout.pixelOffset, stride * rows, "pixel rows");
+    const auto data = reader.Bytes(layout.pixelOffset, stride * rows, "Pixelzeilen");
     Image image = EmptyImage(layout);
     for (std::size_t storedRow = 0; storedRow < rows; ++storedRow) {
         const auto row = data.subspan(storedRow * stride, stride);
@@ -156,7 +158,7 @@ Image DecodeUncompressed(const ByteReader& reader, const BitmapLayout& layout) {
 }
 
 Image DecodeRle8(const ByteReader& reader, const BitmapLayout& layout) {
-    const auto data = reader.Bytes(layout.pixelOffset, layout.compressedSize, "RLE8 data");
+    const auto data = reader.Bytes(layout.pixelOffset, layout.compressedSize, "RLE8-Daten");
     const std::size_t width = static_cast<std::size_t>(layout.width);
     const std::size_t rows = static_cast<std::size_t>(layout.height);
     Image image = EmptyImage(layout);
@@ -171,55 +173,57 @@ Image DecodeRle8(const ByteReader& reader, const BitmapLayout& layout) {
     std::size_t row = 0;
     const auto need = [&](std::size_t count, const char* what) {
         if (data.size() - position < count) {
-            reader.Fail(std::string("RLE8 data ends inside ") + what + " at byte " +
+            reader.Fail(std::string("die RLE8-Daten enden mitten in ") + what + " bei Byte " +
                         Number(layout.pixelOffset + data.size()));
         }
     };
     const auto checkRun = [&](std::size_t count, const char* what) {
         if (row >= rows) {
-            reader.Fail(std::string("RLE8 ") + what + " of " + Number(count) + " pixels lies above the top row");
+            reader.Fail(std::string(what) + " (" + Number(count) + " Pixel) liegt oberhalb der obersten Zeile");
         }
         if (count > paddedWidth - x) {
-            reader.Fail(std::string("RLE8 ") + what + " of " + Number(count) + " pixels passes the end of row " +
-                        Number(row));
+            reader.Fail(std::string(what) + " (" + Number(count) + " Pixel) reicht über das Ende von Zeile " +
+                        Number(row) + " hinaus");
         }
     };
     const auto visible = [&](std::size_t count) { return x >= width ? 0 : std::min(count, width - x); };
     for (;;) {
-        if (position == data.size()) reader.Fail("RLE8 data ends without an end-of-bitmap marker");
-        need(2, "a command");
+        if (position == data.size()) reader.Fail("die RLE8-Daten enden ohne Endmarke");
+        need(2, "einem Befehl");
         const std::size_t first = data[position];
         const std::size_t second = data[position + 1];
         position += 2;
         if (first > 0) {
-            checkRun(first, "run");
+            checkRun(first, "RLE8-Wiederholung");
             const Pixel color = PaletteColor(reader, layout.palette, static_cast<unsigned>(second));
             const std::size_t shown = visible(first);
             if (shown > 0) std::fill_n(image.pixels.begin() + ImageRowStart(layout, row) + x, shown, color);
             x += first;
         } else if (second == 0) {
-            if (row >= rows) reader.Fail("RLE8 end of line above the top row");
+            if (row >= rows) reader.Fail("RLE8-Zeilenende oberhalb der obersten Zeile");
             ++row;
             x = 0;
         } else if (second == 1) {
             return image;
         } else if (second == 2) {
-            need(2, "a delta");
+            need(2, "einer Verschiebung");
             const std::size_t right = data[position];
             const std::size_t up = data[position + 1];
             position += 2;
             if (x + right > paddedWidth || row + up >= rows) {
-                reader.Fail("RLE8 delta moves to column " + Number(x + right) + ", row " + Number(row + up) +
-                            ", outside the " + Number(layout.width) + " x " + Number(layout.height) + " bitmap");
+                reader.Fail("RLE8-Verschiebung nach Spalte " + Number(x + right) + ", Zeile " + Number(row + up) +
+                            ", außerhalb der Bitmap (" + Number(layout.width) + " x " + Number(layout.height) +
+                            " Pixel)");
             }
             x += right;
             row += up;
         } else {
             const std::size_t count = second;
-            checkRun(count, "absolute run");
+            checkRun(count, "unkomprimierte RLE8-Folge");
             const std::size_t padded = count + count % 2;  // literals end on a 16-bit boundary
             if (data.size() - position < padded) {
-                reader.Fail("RLE8 absolute run of " + Number(count) + " pixels passes the end of the data");
+                reader.Fail("unkomprimierte RLE8-Folge (" + Number(count) +
+                            " Pixel) reicht über das Ende der Daten hinaus");
             }
             const auto literals = data.subspan(position, count);
             const std::size_t shown = visible(count);
@@ -236,7 +240,7 @@ Image DecodeRle8(const ByteReader& reader, const BitmapLayout& layout) {
 }  // namespace
 
 Image DecodeBmp(std::span<const std::uint8_t> bytes) {
-    const ByteReader reader(bytes, "bitmap");
+    const ByteReader reader(bytes, "Bitmap");
     const BitmapLayout layout = ReadLayout(reader);
     return layout.compression == kRle8 ? DecodeRle8(reader, layout) : DecodeUncompressed(reader, layout);
 }

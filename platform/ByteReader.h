@@ -13,7 +13,7 @@
 
 class ByteReader {
 public:
-    // `kind` starts every message ("bitmap", "icon"). `origin` is where these
+    // `kind` starts every message ("Bitmap", "Symbol"). `origin` is where these
     // bytes start inside the file, so messages give file positions even when
     // the reader only sees one embedded image.
     ByteReader(std::span<const std::uint8_t> bytes, std::string kind, std::size_t origin = 0)
@@ -29,7 +29,7 @@ public:
     // what they should hold.
     void Require(std::size_t offset, std::size_t length, std::string_view part) const {
         if (offset <= bytes_.size() && length <= bytes_.size() - offset) return;
-        Fail("data ends at byte " + std::to_string(origin_ + bytes_.size()) + " of " +
+        Fail("die Daten enden bei Byte " + std::to_string(origin_ + bytes_.size()) + " von " +
              std::to_string(origin_ + offset + length) + " (" + std::string(part) + ")");
     }
 
@@ -40,15 +40,15 @@ public:
     }
 
     std::uint8_t U8(std::size_t offset) const {
-        Require(offset, 1, "field");
+        Require(offset, 1, "Feld");
         return bytes_[offset];
     }
     std::uint16_t U16(std::size_t offset) const {
-        Require(offset, 2, "field");
+        Require(offset, 2, "Feld");
         return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
     }
     std::uint32_t U32(std::size_t offset) const {
-        Require(offset, 4, "field");
+        Require(offset, 4, "Feld");
         return std::uint32_t{bytes_[offset]} | (std::uint32_t{bytes_[offset + 1]} << 8) |
                (std::uint32_t{bytes_[offset + 2]} << 16) | (std::uint32_t{bytes_[offset + 3]} << 24);
     }

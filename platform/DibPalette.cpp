@@ -6,10 +6,10 @@ std::vector<Pixel> ReadPalette(const ByteReader& reader, std::size_t offset, std
     const std::uint32_t maximum = std::uint32_t{1} << bitCount;
     const std::uint32_t entries = colorsUsed == 0 ? maximum : colorsUsed;
     if (entries > maximum) {
-        reader.Fail("palette of " + Number(entries) + " entries, more than the " + Number(maximum) + " of " +
-                    Number(bitCount) + " bits per pixel");
+        reader.Fail("Palette mit " + Number(entries) + " Einträgen, mehr als die " + Number(maximum) + " bei " +
+                    Number(bitCount) + " Bit pro Pixel");
     }
-    const auto quads = reader.Bytes(offset, std::size_t{entries} * 4, "palette");
+    const auto quads = reader.Bytes(offset, std::size_t{entries} * 4, "Palette");
     std::vector<Pixel> palette;
     palette.reserve(entries);
     for (std::size_t entry = 0; entry < entries; ++entry)

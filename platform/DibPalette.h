@@ -19,7 +19,9 @@ std::vector<Pixel> ReadPalette(const ByteReader& reader, std::size_t offset, std
                                unsigned bitCount);
 
 inline Pixel PaletteColor(const ByteReader& reader, const std::vector<Pixel>& palette, unsigned index) {
-    if (index >= palette.size())
-        reader.Fail("palette index " + Number(index) + " outside the " + Number(palette.size()) + "-entry palette");
+    if (index >= palette.size()) {
+        const std::string entries = palette.size() == 1 ? "1 Eintrag" : Number(palette.size()) + " Einträgen";
+        reader.Fail("Palettenindex " + Number(index) + " außerhalb der Palette mit " + entries);
+    }
     return palette[index];
 }

@@ -11,6 +11,11 @@
 
 class Surface;
 
+// The largest font height, in pixels of either sign, that a description may
+// ask for and a system font is opened at: about the height of a large
+// screen. Larger requests are refused or, at the seam, opened at this size.
+inline constexpr int LargestFontHeight = 1000;
+
 struct FontRequest {
     std::string name;         // family, e.g. "Comic Sans MS"; the nearest match stands in
     int height = -11;         // -n asks for an em of n pixels; +n for a cell of n pixels

@@ -2,10 +2,13 @@
 // checked first (classes, properties, value kinds, pictures, members and
 // handlers); only a description that passed is built, so building never
 // fails half-way on a fault in the text.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BmpDecoder.h"
 #include "DescriptionParser.h"
@@ -66,6 +69,40 @@ std::string Where(const SourcePosition& position) {
     return "line " + std::to_string(position.line) + ", column " + std::to_string(position.column) + ": ";
 }
 
+// The numbers a description may hold. Places and sizes stay within what a
+// window system can hold (16-bit coordinates, as X11 and the classic window
+// API have them), so that an edge, left + width, never overflows; font
+// heights, pixels per inch and line heights stay where a font can still be
+// opened quickly; the client area is limited on each side and in pixels,
+// since its surface is allocated whole.
+struct Range {
+    int lowest;
+    int highest;
+    const char* meaning;  // completes "außerhalb des Bereichs L bis H ..."
+};
+constexpr Range kCoordinate{-32768, 32767, "für Koordinaten in einem Fenster"};
+constexpr Range kExtent{0, 32767, "für Größen in einem Fenster"};
+constexpr Range kFontHeight{-LargestFontHeight, LargestFontHeight, "für Schrifthöhen in Pixeln"};
+constexpr Range kPixelsPerInch{24, 1200, "für Pixel je Zoll"};
+constexpr Range kTextHeight{1, 1000, "für Zeilenhöhen in Pixeln"};
+constexpr Range kClientExtent{0, 16384, "für die Client-Fläche eines Fensters"};
+// 256 MiB of surface: more than an 8K screen (33 million pixels) shows.
+constexpr std::int64_t kLargestClientArea = std::int64_t{1} << 26;
+
+std::string Outside(const Range& range) {
+    return "außerhalb des Bereichs " + std::to_string(range.lowest) + " bis " + std::to_string(range.highest) + " " +
+           range.meaning;
+}
+
+std::string OutOfRange(std::int64_t value, const Range& range) {
+    return std::to_string(value) + " liegt " + Outside(range);
+}
+
+std::string ClientAreaTooLarge(std::int64_t width, std::int64_t height) {
+    return "die Client-Fläche " + std::to_string(width) + " × " + std::to_string(height) + " hätte " +
+           std::to_string(width * height) + " Pixel, mehr als die erlaubten " + std::to_string(kLargestClientArea);
+}
+
 // Reads one component's properties. With no target it only checks them.
 class PropertyReader {
 public:
@@ -97,6 +134,17 @@ public:
     int NonNegative(const DescriptionProperty& property) const {
         const int value = Integer(property);
         if (value < 0) FailProperty(property, "expected a value of 0 or more, got " + std::to_string(value));
+        return value;
+    }
+    int Positive(const DescriptionProperty& property) const {
+        const int value = Integer(property);
+        if (value <= 0) FailProperty(property, "expected a positive value");
+        return value;
+    }
+    // `value`, read from `property`, unless it lies outside `range`.
+    int Within(const DescriptionProperty& property, int value, const Range& range) const {
+        if (value < range.lowest || value > range.highest)
+            Fail(property.value.position, "Eigenschaft '" + property.name + "': " + OutOfRange(value, range));
         return value;
     }
     std::string String(const DescriptionProperty& property) const {
@@ -143,7 +191,7 @@ public:
             std::string value = String(property);
             if (font) font->Name = std::move(value);
         } else if (name == "Font.Height") {
-            const int value = Integer(property);
+            const int value = Within(property, Integer(property), kFontHeight);
             if (font) font->Height = value;
         } else if (name == "Font.Color") {
             const TColor value = Choice(property, kColors);
@@ -175,16 +223,16 @@ public:
     bool ControlProperty(TControl* control, const DescriptionProperty& property, bool build) const {
         const std::string& name = property.name;
         if (name == "Left") {
-            const int value = Integer(property);
+            const int value = Within(property, Integer(property), kCoordinate);
             if (control) control->SetLeft(value);
         } else if (name == "Top") {
-            const int value = Integer(property);
+            const int value = Within(property, Integer(property), kCoordinate);
             if (control) control->SetTop(value);
         } else if (name == "Width") {
-            const int value = NonNegative(property);
+            const int value = Within(property, NonNegative(property), kExtent);
             if (control) control->SetWidth(value);
         } else if (name == "Height") {
-            const int value = NonNegative(property);
+            const int value = Within(property, NonNegative(property), kExtent);
             if (control) control->SetHeight(value);
         } else if (name == "Visible") {
             const bool value = Boolean(property);
@@ -283,6 +331,8 @@ public:
             const bool value = Boolean(property);
             if (timer) timer->SetEnabled(value);
         } else if (name == "Interval") {
+            // Any interval up to int's end: the queue stops deadlines at the
+            // end of the clock instead of letting them wrap.
             const int value = NonNegative(property);
             if (timer) timer->SetInterval(static_cast<std::uint32_t>(value));
         } else if (name == "OnTimer") {
@@ -293,24 +343,26 @@ public:
         }
     }
 
-    void FormProperty(TForm* form, const DescriptionProperty& property, bool build) const {
+    void FormProperty(TForm* form, const DescriptionProperty& property, bool build) {
         const std::string& name = property.name;
         if (FontProperty(form ? &form->Font : nullptr, property)) return;
         if (name == "Caption") {
             std::string value = String(property);
             if (form) form->Caption = std::move(value);
         } else if (name == "Left") {
-            const int value = Integer(property);
+            const int value = Within(property, Integer(property), kCoordinate);
             if (form) form->Left = value;
         } else if (name == "Top") {
-            const int value = Integer(property);
+            const int value = Within(property, Integer(property), kCoordinate);
             if (form) form->Top = value;
         } else if (name == "ClientWidth") {
-            const int value = NonNegative(property);
-            if (form) form->SetClientSize(value, form->ClientHeight());
+            clientWidth_ = Within(property, NonNegative(property), kClientExtent);
+            CheckClientArea(property);
+            if (form) form->SetClientSize(clientWidth_, form->ClientHeight());
         } else if (name == "ClientHeight") {
-            const int value = NonNegative(property);
-            if (form) form->SetClientSize(form->ClientWidth(), value);
+            clientHeight_ = Within(property, NonNegative(property), kClientExtent);
+            CheckClientArea(property);
+            if (form) form->SetClientSize(form->ClientWidth(), clientHeight_);
         } else if (name == "BorderStyle") {
             const TFormBorderStyle value = Choice(property, kBorderStyles);
             if (form) form->BorderStyle = value;
@@ -324,12 +376,10 @@ public:
             TPicture icon = Picture(property, true);
             if (form) form->Icon = std::move(icon);
         } else if (name == "PixelsPerInch") {
-            const int value = Integer(property);
-            if (value <= 0) FailProperty(property, "expected a positive value");
+            const int value = Within(property, Positive(property), kPixelsPerInch);
             if (form) form->PixelsPerInch = value;
         } else if (name == "TextHeight") {
-            const int value = Integer(property);
-            if (value <= 0) FailProperty(property, "expected a positive value");
+            const int value = Within(property, Positive(property), kTextHeight);
             if (form) form->TextHeight = value;
         } else if (name == "OnCreate") {
             TNotifyEvent handler = Handler(property, build);
@@ -340,10 +390,19 @@ public:
     }
 
 private:
+    // Refused at the property that completes the size, before any surface
+    // of that size exists.
+    void CheckClientArea(const DescriptionProperty& property) const {
+        if (std::int64_t{clientWidth_} * clientHeight_ > kLargestClientArea)
+            Fail(property.value.position, ClientAreaTooLarge(clientWidth_, clientHeight_));
+    }
+
     TForm& form_;
     const ResourceTable& resources_;
     std::map<std::string, TPicture>& pictures_;
     const DescriptionObject* object_ = nullptr;
+    int clientWidth_ = 0;  // the client size read so far
+    int clientHeight_ = 0;
 };
 
 bool IsComponentClass(std::string_view name) {
@@ -351,8 +410,16 @@ bool IsComponentClass(std::string_view name) {
            name == TTimer::ClassName;
 }
 
+// A built control and the object it was read from, for errors that name it.
+struct BuiltControl {
+    TControl* control;
+    const DescriptionObject* object;
+};
+
 // One pass over the description: checks only (build = false) or builds.
-void ReadComponents(TForm& form, const DescriptionObject& root, PropertyReader& reader, bool build) {
+std::vector<BuiltControl> ReadComponents(TForm& form, const DescriptionObject& root, PropertyReader& reader,
+                                         bool build) {
+    std::vector<BuiltControl> controls;
     reader.Begin(root);
     for (const DescriptionProperty& property : root.properties) reader.FormProperty(build ? &form : nullptr, property, build);
 
@@ -370,7 +437,10 @@ void ReadComponents(TForm& form, const DescriptionObject& root, PropertyReader& 
             else if (child.className == TButton::ClassName) component = new TButton(&form);
             else component = new TTimer(&form);
             component->Name = child.name;
-            if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(&form);
+            if (auto* control = dynamic_cast<TControl*>(component)) {
+                control->SetParent(&form);
+                controls.push_back({control, &child});
+            }
         }
         for (const DescriptionProperty& property : child.properties) {
             if (child.className == TLabel::ClassName) reader.LabelProperty(static_cast<TLabel*>(component), property, build);
@@ -379,6 +449,7 @@ void ReadComponents(TForm& form, const DescriptionObject& root, PropertyReader& 
             else reader.TimerProperty(static_cast<TTimer*>(component), property, build);
         }
     }
+    return controls;
 }
 
 // Every member of the class must find a component of its class, by name.
@@ -407,39 +478,97 @@ void BindMembers(TForm& form) {
     }
 }
 
-int ScaledRounded(int value, int numerator, int denominator) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+// The layout measure's arithmetic: value * numerator / denominator rounded
+// half away from zero, worked out in floating point so that no ratio can
+// overflow, and refused when it leaves `range`.
+class Scaling {
+public:
+    Scaling(int numerator, int denominator, std::string cause)
+        : numerator_(numerator), denominator_(denominator), cause_(std::move(cause)) {}
+
+    int operator()(int value, const Range& range, std::string_view setting, const std::string& where) const {
+        const double scaled = std::round(static_cast<double>(value) * numerator_ / denominator_);
+        if (!(scaled >= range.lowest && scaled <= range.highest))
+            Refuse(where, std::string(setting) + " = " + std::to_string(static_cast<std::int64_t>(scaled)) + ", " +
+                              Outside(range));
+        return static_cast<int>(scaled);
+    }
+    [[noreturn]] void Refuse(const std::string& where, const std::string& result) const {
+        throw EReadError(where + cause_ + " ergäbe " + result);
+    }
+
+private:
+    int numerator_;
+    int denominator_;
+    std::string cause_;
+};
+
+std::string Subject(const DescriptionObject& object) {
+    return Where(object.position) + object.className + (object.name.empty() ? "" : " '" + object.name + "'") + ": ";
 }
 
 // The layout measure: a description records the pixels per inch and the
 // line height of the form's font it was laid out with. Where this system
-// measures that line otherwise, every place, size and font follows.
-void ApplyLayoutMeasure(TForm& form) {
+// measures that line otherwise, every place, size and font follows. Every
+// result is held to the limits of the stored values, so a measure that
+// would carry one out of them is refused before anything is changed.
+void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::vector<BuiltControl>& controls) {
     System& system = form.Sys();
     const int screenPpi = system.PixelsPerInch();
     if (screenPpi != form.PixelsPerInch) {
-        form.Font.Height = ScaledRounded(form.Font.Height, screenPpi, form.PixelsPerInch);
+        const Scaling byPpi(screenPpi, form.PixelsPerInch,
+                            "die Umrechnung von " + std::to_string(form.PixelsPerInch) + " auf " +
+                                std::to_string(screenPpi) + " Pixel je Zoll");
+        form.Font.Height = byPpi(form.Font.Height, kFontHeight, "Font.Height", Subject(root));
         form.Font.Changed();
     }
     const int measured = form.Font.Resolve(system).LineHeight();
     if (measured == form.TextHeight || measured <= 0) return;
-    const int stored = form.TextHeight;
-    for (TControl* control : form.Controls()) {
-        const Rect r = control->BoundsRect();
-        const int left = ScaledRounded(r.left, measured, stored);
-        const int top = ScaledRounded(r.top, measured, stored);
-        control->SetBounds(left, top, ScaledRounded(r.right, measured, stored) - left,
-                           ScaledRounded(r.bottom, measured, stored) - top);
-        if (auto* label = dynamic_cast<TLabel*>(control)) {
-            label->Font.Height = ScaledRounded(label->Font.Height, measured, stored);
-            label->FontChanged();
-        } else if (auto* button = dynamic_cast<TButton*>(control)) {
-            button->Font.Height = ScaledRounded(button->Font.Height, measured, stored);
-            button->FontChanged();
-        }
+    const Scaling byLine(measured, form.TextHeight,
+                         "das Layoutmaß (Zeilenhöhe " + std::to_string(measured) + " statt " +
+                             std::to_string(form.TextHeight) + ")");
+
+    struct Scaled {
+        TControl* control;
+        Rect bounds;
+        TFont* font;
+        int fontHeight;
+    };
+    std::vector<Scaled> results;
+    results.reserve(controls.size());
+    // Right and bottom edges may lie one window size beyond the last coordinate.
+    constexpr Range kEdge{kCoordinate.lowest, kCoordinate.highest + kExtent.highest, kCoordinate.meaning};
+    for (const BuiltControl& built : controls) {
+        const std::string where = Subject(*built.object);
+        const Rect r = built.control->BoundsRect();
+        const int left = byLine(r.left, kCoordinate, "Left", where);
+        const int top = byLine(r.top, kCoordinate, "Top", where);
+        const int right = byLine(r.right, kEdge, "Left + Width", where);
+        const int bottom = byLine(r.bottom, kEdge, "Top + Height", where);
+        Scaled scaled{built.control, Rect{left, top, right, bottom}, nullptr, 0};
+        if (right - left > kExtent.highest)
+            byLine.Refuse(where, "Width = " + std::to_string(right - left) + ", " + Outside(kExtent));
+        if (bottom - top > kExtent.highest)
+            byLine.Refuse(where, "Height = " + std::to_string(bottom - top) + ", " + Outside(kExtent));
+        if (auto* label = dynamic_cast<TLabel*>(built.control)) scaled.font = &label->Font;
+        else if (auto* button = dynamic_cast<TButton*>(built.control)) scaled.font = &button->Font;
+        if (scaled.font) scaled.fontHeight = byLine(scaled.font->Height, kFontHeight, "Font.Height", where);
+        results.push_back(scaled);
     }
-    form.SetClientSize(ScaledRounded(form.ClientWidth(), measured, stored),
-                       ScaledRounded(form.ClientHeight(), measured, stored));
+    const int clientWidth = byLine(form.ClientWidth(), kClientExtent, "ClientWidth", Subject(root));
+    const int clientHeight = byLine(form.ClientHeight(), kClientExtent, "ClientHeight", Subject(root));
+    if (std::int64_t{clientWidth} * clientHeight > kLargestClientArea)
+        byLine.Refuse(Subject(root), ClientAreaTooLarge(clientWidth, clientHeight));
+
+    for (const Scaled& scaled : results) {
+        scaled.control->SetBounds(scaled.bounds.left, scaled.bounds.top, scaled.bounds.Width(),
+                                  scaled.bounds.Height());
+        if (!scaled.font) continue;
+        scaled.font->Height = scaled.fontHeight;
+        if (auto* label = dynamic_cast<TLabel*>(scaled.control)) label->FontChanged();
+        else static_cast<TButton*>(scaled.control)->FontChanged();
+    }
+    form.SetClientSize(clientWidth, clientHeight);
     form.TextHeight = measured;
 }
 
@@ -461,8 +590,8 @@ void ReadFormDescription(TForm& form, const ResourceTable& resources) {
     CheckMembers(form, root);
 
     form.Name = root.name;
-    ReadComponents(form, root, reader, /*build=*/true);
+    const std::vector<BuiltControl> controls = ReadComponents(form, root, reader, /*build=*/true);
     BindMembers(form);
-    ApplyLayoutMeasure(form);
+    ApplyLayoutMeasure(form, root, controls);
     form.Realign();
 }

@@ -3,6 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+
+// Edges and sizes saturate at the ends of int instead of overflowing: a
+// rectangle far out of any window stays far out, and empty stays empty.
+constexpr int SaturatedToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 
 struct Rect {
     int left = 0;
@@ -11,10 +20,11 @@ struct Rect {
     int bottom = 0;  // exclusive
 
     static constexpr Rect FromSize(int left, int top, int width, int height) {
-        return Rect{left, top, left + width, top + height};
+        return Rect{left, top, SaturatedToInt(std::int64_t{left} + width),
+                    SaturatedToInt(std::int64_t{top} + height)};
     }
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    constexpr int Width() const { return SaturatedToInt(std::int64_t{right} - left); }
+    constexpr int Height() const { return SaturatedToInt(std::int64_t{bottom} - top); }
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     constexpr bool Contains(int x, int y) const {
         return x >= left && x < right && y >= top && y < bottom;

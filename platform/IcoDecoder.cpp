@@ -17,28 +17,29 @@ constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int32_t kMaxSide = 256;
 
 std::span<const std::uint8_t> FirstImage(const ByteReader& file, std::span<const std::uint8_t> bytes) {
-    file.Require(0, kDirectorySize, "icon directory");
+    file.Require(0, kDirectorySize, "Symbolverzeichnis");
     const std::uint16_t reserved = file.U16(0);
     const std::uint16_t type = file.U16(2);
     const std::uint16_t count = file.U16(4);
-    if (reserved != 0) file.Fail("reserved field " + Number(reserved) + " (expected 0)");
-    if (type != 1) file.Fail("resource type " + Number(type) + " is not an icon (expected 1)");
-    if (count == 0) file.Fail("the directory lists no images");
+    if (reserved != 0) file.Fail("reserviertes Feld hat den Wert " + Number(reserved) + " (erwartet: 0)");
+    if (type != 1) file.Fail("Ressourcentyp " + Number(type) + " ist kein Symbol (erwartet: 1)");
+    if (count == 0) file.Fail("das Verzeichnis enthält keine Bilder");
     const std::size_t directoryEnd = kDirectorySize + std::size_t{count} * kEntrySize;
-    file.Require(kDirectorySize, directoryEnd - kDirectorySize, "directory entries");
+    file.Require(kDirectorySize, directoryEnd - kDirectorySize, "Verzeichniseinträge");
 
     const std::uint32_t imageSize = file.U32(kDirectorySize + 8);
     const std::uint32_t imageOffset = file.U32(kDirectorySize + 12);
     if (imageOffset > file.Size()) {
-        file.Fail("image offset " + Number(imageOffset) + " lies past the end (" + Number(file.Size()) + " bytes)");
+        file.Fail("Offset " + Number(imageOffset) + " des Bildes liegt hinter dem Ende der Datei (" +
+                  Number(file.Size()) + " Byte)");
     }
     if (imageOffset < directoryEnd) {
-        file.Fail("image offset " + Number(imageOffset) + " lies inside the directory, which ends at byte " +
-                  Number(directoryEnd));
+        file.Fail("Offset " + Number(imageOffset) + " des Bildes liegt im Verzeichnis, das erst bei Byte " +
+                  Number(directoryEnd) + " endet");
     }
     if (imageSize > file.Size() - imageOffset) {
-        file.Fail("image of " + Number(imageSize) + " bytes at offset " + Number(imageOffset) +
-                  " passes the end (" + Number(file.Size()) + " bytes)");
+        file.Fail("Bild von " + Number(imageSize) + " Byte ab Offset " + Number(imageOffset) +
+                  " reicht über das Ende der Datei hinaus (" + Number(file.Size()) + " Byte)");
     }
     return bytes.subspan(imageOffset, imageSize);
 }
@@ -55,16 +56,16 @@ bool IsPng(const ByteReader& image) {
 }  // namespace
 
 Image DecodeIco(std::span<const std::uint8_t> bytes) {
-    const ByteReader file(bytes, "icon");
+    const ByteReader file(bytes, "Symbol");
     const auto imageBytes = FirstImage(file, bytes);
     const auto imageOffset = static_cast<std::size_t>(imageBytes.data() - bytes.data());
-    const ByteReader image(imageBytes, "icon", imageOffset);
-    if (IsPng(image)) image.Fail("the image is PNG-compressed, which is not supported");
+    const ByteReader image(imageBytes, "Symbol", imageOffset);
+    if (IsPng(image)) image.Fail("das Bild ist PNG-komprimiert, was nicht unterstützt wird");
 
-    image.Require(0, 4, "image header size");
+    image.Require(0, 4, "Größe des Bildkopfs");
     const std::uint32_t infoSize = image.U32(0);
-    if (infoSize < kInfoHeaderSize) image.Fail("unsupported image header size " + Number(infoSize));
-    image.Require(0, infoSize, "image header");
+    if (infoSize < kInfoHeaderSize) image.Fail("Bildkopf mit " + Number(infoSize) + " Byte wird nicht unterstützt");
+    image.Require(0, infoSize, "Bildkopf");
     const std::int32_t width = image.I32(4);
     // The stored height covers the colour rows and the mask rows together.
     const std::int32_t doubleHeight = image.I32(8);
@@ -73,14 +74,16 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
     const std::uint32_t compression = image.U32(16);
     const std::uint32_t colorsUsed = image.U32(32);
 
-    if (width <= 0 || width > kMaxSide) image.Fail("width " + Number(width) + " (expected 1 to 256)");
+    if (width <= 0 || width > kMaxSide) image.Fail("Breite " + Number(width) + " (erwartet: 1 bis 256)");
     if (doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight / 2 > kMaxSide) {
-        image.Fail("stored height " + Number(doubleHeight) +
-                   " (expected twice the image height, which is 1 to 256)");
+        image.Fail("gespeicherte Höhe " + Number(doubleHeight) +
+                   " (erwartet: das Doppelte der Bildhöhe, die 1 bis 256 beträgt)");
     }
-    if (planes != 1) image.Fail("planes " + Number(planes) + " (expected 1)");
-    if (compression != 0) image.Fail("unsupported compression " + Number(compression));
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8) image.Fail("unsupported bit count " + Number(bitCount));
+    if (planes != 1) image.Fail(Number(planes) + " Farbebenen (erwartet: 1)");
+    if (compression != 0) image.Fail("Kompressionsart " + Number(compression) + " wird nicht unterstützt");
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8) {
+        image.Fail("Farbtiefe von " + Number(bitCount) + " Bit wird nicht unterstützt");
+    }
 
     const std::vector<Pixel> palette = ReadPalette(image, infoSize, colorsUsed, bitCount);
     const std::uint32_t indexMask = (std::uint32_t{1} << bitCount) - 1;
@@ -90,8 +93,8 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
     const std::size_t colorStride = (columns * bitCount + 31) / 32 * 4;
     const std::size_t maskStride = (columns + 31) / 32 * 4;
     const std::size_t colorOffset = infoSize + palette.size() * 4;
-    const auto colorRows = image.Bytes(colorOffset, colorStride * rows, "colour rows");
-    const auto maskRows = image.Bytes(colorOffset + colorRows.size(), maskStride * rows, "transparency mask");
+    const auto colorRows = image.Bytes(colorOffset, colorStride * rows, "Farbzeilen");
+    const auto maskRows = image.Bytes(colorOffset + colorRows.size(), maskStride * rows, "Transparenzmaske");
 
     Image decoded;
     decoded.width = width;

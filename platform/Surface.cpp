@@ -20,18 +20,38 @@ void Surface::Fill(const Rect& area, std::uint32_t rgb, const Rect& clip) {
 void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip) {
     if (image.IsEmpty() || target.IsEmpty()) return;
     const Rect r = Intersect(Intersect(target, clip), Bounds());
+    if (r.IsEmpty()) return;
     const std::int64_t tw = target.Width();
     const std::int64_t th = target.Height();
+
+    // The source column of each destination column, (x - left) * width / tw
+    // rounded down, worked out once per call by stepping the quotient and
+    // its remainder: no division per pixel. The map's storage is kept, so a
+    // repaint allocates nothing once it has drawn its widest picture.
+    columnMap_.resize(static_cast<std::size_t>(r.Width()));
+    const std::int64_t step = image.width / tw;
+    const std::int64_t stepRemainder = image.width % tw;
+    const std::int64_t first = (r.left - target.left) * std::int64_t{image.width};
+    std::int64_t column = first / tw;
+    std::int64_t remainder = first % tw;
+    for (int& mapped : columnMap_) {
+        mapped = static_cast<int>(column);
+        column += step;
+        remainder += stepRemainder;
+        if (remainder >= tw) {
+            ++column;
+            remainder -= tw;
+        }
+    }
+
+    const int* map = columnMap_.data();
     for (int y = r.top; y < r.bottom; ++y) {
         // Source row of the destination row's top edge: rows are repeated or
         // dropped, never mixed.
         const int sy = static_cast<int>((y - target.top) * std::int64_t{image.height} / th);
         const Pixel* src = image.pixels.data() + static_cast<std::size_t>(sy) * image.width;
-        std::uint32_t* row = Row(y);
-        for (int x = r.left; x < r.right; ++x) {
-            const int sx = static_cast<int>((x - target.left) * std::int64_t{image.width} / tw);
-            row[x] = src[sx] & 0x00FFFFFFu;
-        }
+        std::uint32_t* row = Row(y) + r.left;
+        for (int i = 0, n = r.Width(); i < n; ++i) row[i] = src[map[i]] & 0x00FFFFFFu;
     }
 }
 

@@ -34,4 +34,5 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    std::vector<int> columnMap_;  // DrawImage's scratch: source column per target column
 };

@@ -1,15 +1,15 @@
 // The system seam: everything the widget layer needs from the operating
-// system, and nothing more. platform/sdl/ implements it for the real program,
-// platform/headless/ for tests. The portable layer does all the checking and
-// bookkeeping; an implementation only does what its line says.
+// system, and nothing more. One implementation per system (platform/sdl/,
+// platform/headless/); the portable layer does all the checking and
+// bookkeeping, an implementation only does what its line says.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "Font.h"
 #include "Geometry.h"
@@ -17,24 +17,28 @@
 
 class Surface;
 
-enum class Key { Enter, Space, Tab, Other };
+// Names one top-level window of the program; 0 names none.
+using WindowHandle = std::uint32_t;
+
+enum class Key { Enter, Space, Tab, Escape, Other };
 
 struct SystemEvent {
     enum class Kind {
-        MouseDown,      // x, y in client pixels; button; doubleClick
+        MouseDown,      // x, y in the window's client pixels; button; timeMs
         MouseUp,        // x, y in client pixels (also outside the window); button
-        KeyDown,        // key, shift
+        KeyDown,        // key, shift: for the window with the keyboard focus
         KeyUp,          // key
         CloseRequest,   // close button, Alt+F4, the window menu's close
-        Quit,           // the system ends the program (SIGTERM, session end)
+        Quit,           // the system ends the program (SIGTERM, session end); no window
         ClientResized,  // width, height: the client area's new size
         Exposed,        // the system lost the window's pixels: repaint all
     };
     Kind kind = Kind::Exposed;
+    WindowHandle window = 0;
+    std::uint64_t timeMs = 0;  // when it happened, on the NowMs clock
     int x = 0;
     int y = 0;
     int button = 1;  // 1 left, 2 middle, 3 right
-    bool doubleClick = false;
     Key key = Key::Other;
     bool shift = false;
     int width = 0;
@@ -45,12 +49,27 @@ struct FrameExtents {
     int left = 0, top = 0, right = 0, bottom = 0;  // frame and title bar around the client area
 };
 
+// Two presses make a double-click when the second comes within `timeMs` of
+// the first and inside a box of width x height pixels centred on it.
+struct DoubleClickRule {
+    std::uint64_t timeMs = 500;
+    int width = 4;
+    int height = 4;
+};
+
+enum class WindowKind {
+    Main,         // fixed border, window menu, minimise, maximise, close; the taskbar entry
+    ModalDialog,  // fixed size, close only; over its owner, which takes no input meanwhile
+};
+
 struct WindowSettings {
+    WindowKind kind = WindowKind::Main;
     std::string caption;
-    std::string className;  // the application title: names the taskbar entry
+    std::string applicationTitle;  // names the taskbar entry (window class, icon name)
     int clientWidth = 0;
     int clientHeight = 0;
     const Image* icon = nullptr;  // may be null
+    WindowHandle owner = 0;       // a dialog's owner
 };
 
 class System {
@@ -67,33 +86,48 @@ public:
     virtual int PixelsPerInch() = 0;
     // Size of the whole screen, taskbar included.
     virtual Size ScreenSize() = 0;
+    // The system's double-click time and distance.
+    virtual DoubleClickRule DoubleClick() = 0;
 
-    // Creates the main window, hidden.
-    virtual void CreateWindow(const WindowSettings& settings) = 0;
-    // Maps the window and returns the frame the window manager put around it.
-    virtual FrameExtents ShowWindow() = 0;
+    // Opens a top-level window, hidden. Throws an Exception when it cannot.
+    virtual WindowHandle OpenWindow(const WindowSettings& settings) = 0;
+    // Shows and activates the window; returns the frame put around it.
+    virtual FrameExtents RevealWindow(WindowHandle window) = 0;
     // Moves the window so that its outer top-left corner lies at (left, top).
-    virtual void MoveWindow(int outerLeft, int outerTop) = 0;
-    virtual void DestroyWindow() = 0;
+    virtual void PlaceWindow(WindowHandle window, int outerLeft, int outerTop) = 0;
+    // The window's outer rectangle on the screen, frame included.
+    virtual Rect WindowBounds(WindowHandle window) = 0;
+    // Gives the window the keyboard focus again (after a dialog closed).
+    virtual void ActivateWindow(WindowHandle window) = 0;
+    virtual void DisposeWindow(WindowHandle window) = 0;
+    // Copies the given areas of `surface` to the window's client area.
+    virtual void Present(WindowHandle window, const Surface& surface, std::span<const Rect> areas) = 0;
 
+    // The next system event if one is waiting; never blocks.
+    virtual bool PollEvent(SystemEvent& event) = 0;
     // Waits for the next system event until `deadlineMs` (NowMs scale;
     // nullopt: no deadline). False when the deadline came first.
     virtual bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) = 0;
-    // True when a system event is waiting; never blocks.
-    virtual bool EventPending() = 0;
-    // Copies the given areas of `surface` to the window.
-    virtual void Present(const Surface& surface, std::span<const Rect> areas) = 0;
-
-    // The error box: text, caption, one OK button, the error icon. Returns
-    // when the player has confirmed it; input aimed at the window meanwhile
-    // is dropped.
-    virtual void ShowErrorBox(std::string_view caption, std::string_view text) = 0;
 
     // The nearest installed match of the request; never fails for a missing family.
     virtual std::unique_ptr<Font> OpenFont(const FontRequest& request) = 0;
+    // The font the system writes its messages in.
+    virtual FontRequest MessageFont() = 0;
 
     // A push button's face in the system's look, caption centred, cut to `clip`.
     virtual void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
                                 std::string_view caption, const Font& font, std::uint32_t textRgb,
                                 const Rect& clip) = 0;
 };
+
+// There is no display to open a window on: the program cannot run at all.
+// Deliberately outside the Exception family, so that no error box (which
+// could not be shown either) swallows it on the way to the entry.
+class ENoDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The seam of the system the program was built for. Throws ENoDisplay when
+// the program cannot show a window at all.
+std::unique_ptr<System> CreateNativeSystem();

@@ -1,9 +1,12 @@
 // The message loop and error reporting of the application object.
 #include "TApplication.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include "IcoDecoder.h"
+#include "TErrorBox.h"
 #include "TTimer.h"
 
 TApplication* Application = nullptr;
@@ -43,25 +46,57 @@ bool TApplication::HandleMessage() {
         return true;
     }
     SystemEvent event;
-    if (system_.EventPending() && system_.WaitEvent(event, system_.NowMs())) {
+    // The system's queue is asked once per wake-up: after a wait that found
+    // nothing, the due ticks and the repaint follow without asking again
+    // (the next wait takes whatever came meanwhile).
+    if (!queueChecked_ && system_.PollEvent(event)) {
         DispatchSystemEvent(event);
         return true;
     }
+    queueChecked_ = true;
     const std::uint64_t now = system_.NowMs();
     if (TTimer* timer = timers_.Due(now)) {
         timers_.Rearm(*timer, now);
         Dispatch([timer] { timer->Tick(); });
         return true;
     }
-    if (mainForm_ && mainForm_->Showing() && mainForm_->NeedsRepaint()) {
-        Dispatch([this] { mainForm_->Repaint(); });
-        return true;
-    }
+    if (RepaintOne()) return true;
     if (system_.WaitEvent(event, timers_.NextDeadline())) {
+        queueChecked_ = false;
         DispatchSystemEvent(event);
         return true;
     }
     return false;
+}
+
+bool TApplication::RepaintOne() {
+    for (TForm* form : windows_) {
+        if (form->Showing() && form->NeedsRepaint()) {
+            Dispatch([form] { form->Repaint(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void TApplication::WindowOpened(TForm& form) {
+    if (std::find(windows_.begin(), windows_.end(), &form) == windows_.end()) windows_.push_back(&form);
+}
+
+void TApplication::WindowClosed(TForm& form) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), &form), windows_.end());
+}
+
+TForm* TApplication::FormOfWindow(WindowHandle window) const {
+    for (TForm* form : windows_)
+        if (form->Handle() == window) return form;
+    return nullptr;
+}
+
+bool TApplication::TakesInput(const TForm& form) const {
+    // While a modal form is open only the topmost one takes input, as if
+    // every other window of the program were disabled.
+    return modalForms_.empty() || modalForms_.back() == &form;
 }
 
 void TApplication::DispatchSystemEvent(const SystemEvent& event) {
@@ -71,23 +106,24 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
         terminated_ = true;
         return;
     }
-    TForm* form = mainForm_;
+    TForm* form = FormOfWindow(event.window);
     if (!form) return;
     switch (event.kind) {
         case Kind::MouseDown:
-            if (event.button == 1) Dispatch([&] { form->MouseDown(event.x, event.y, event.doubleClick); });
+            if (event.button == 1 && TakesInput(*form))
+                Dispatch([&] { form->MouseDown(event.x, event.y, event.timeMs); });
             break;
         case Kind::MouseUp:
-            if (event.button == 1) Dispatch([&] { form->MouseUp(event.x, event.y); });
+            if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseUp(event.x, event.y); });
             break;
         case Kind::KeyDown:
-            Dispatch([&] { form->KeyDown(event.key, event.shift); });
+            if (TakesInput(*form)) Dispatch([&] { form->KeyDown(event.key, event.shift); });
             break;
         case Kind::KeyUp:
-            Dispatch([&] { form->KeyUp(event.key); });
+            if (TakesInput(*form)) Dispatch([&] { form->KeyUp(event.key); });
             break;
         case Kind::CloseRequest:
-            Dispatch([&] { form->Close(); });
+            if (TakesInput(*form)) Dispatch([&] { form->Close(); });
             break;
         case Kind::ClientResized:
             Dispatch([&] { form->SetClientSize(event.width, event.height); });
@@ -100,9 +136,41 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
     }
 }
 
+void TApplication::RunModal(TForm& form) {
+    if (mainForm_) mainForm_->CancelCapture();
+    for (TForm* open : modalForms_) open->CancelCapture();
+    modalForms_.push_back(&form);
+    struct EndModal {
+        TApplication& application;
+        TForm& form;
+        ~EndModal() {
+            auto& stack = application.modalForms_;
+            stack.erase(std::remove(stack.begin(), stack.end(), &form), stack.end());
+        }
+    } endModal{*this, form};
+    form.Show();
+    while (form.Showing() && !terminated_) HandleMessage();
+}
+
 void TApplication::ShowException(const Exception& error) {
     // The full stop is added whatever the message ends with.
-    system_.ShowErrorBox(title_, error.Message() + ".");
+    ShowErrorBox(error.Message() + ".");
+}
+
+void TApplication::ShowErrorBox(const std::string& text) {
+    try {
+        {
+            TErrorBox box(title_, text);
+            box.ShowModal();
+        }
+        // The window that was active before the box is active again.
+        TForm* previous = modalForms_.empty() ? mainForm_ : modalForms_.back();
+        if (previous && previous->HandleAllocated()) system_.ActivateWindow(previous->Handle());
+    } catch (...) {
+        // No window at all can be opened (no display): the report goes
+        // where the player may still read it.
+        std::cerr << title_ << ": " << text << std::endl;
+    }
 }
 
 void TApplication::HandleException() {
@@ -114,8 +182,8 @@ void TApplication::HandleException() {
     } catch (const Exception& error) {
         ShowException(error);
     } catch (const std::exception& error) {
-        system_.ShowErrorBox(title_, std::string(error.what()) + ".");
+        ShowErrorBox(std::string(error.what()) + ".");
     } catch (...) {
-        system_.ShowErrorBox(title_, "Unbekannter Fehler.");
+        ShowErrorBox("Unbekannter Fehler.");
     }
 }

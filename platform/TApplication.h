@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "DoubleClick.h"
 #include "Exception.h"
 #include "Graphics.h"
 #include "Resources.h"
@@ -43,8 +45,11 @@ public:
     void Terminate() { quitPosted_ = true; }
     bool Terminated() const { return terminated_; }
 
-    // The error box for an error of the Exception family.
+    // The error box for an error of the Exception family: the message with
+    // a full stop added, the title as caption; returns once confirmed.
     void ShowException(const Exception& error);
+    // Runs the loop for a modal form until it is closed or the program ends.
+    void RunModal(TForm& form);
     // Reports the error being handled; call only inside a catch block.
     void HandleException();
     // Runs one piece of dispatched program code; errors stop there.
@@ -56,9 +61,18 @@ public:
     System& Sys() const { return system_; }
     const ResourceTable& Resources() const { return resources_; }
     TimerQueue& Timers() { return timers_; }
+    DoubleClickTracker& DoubleClicks() { return doubleClicks_; }
+
+    // Forms with a system window, as the events name them.
+    void WindowOpened(TForm& form);
+    void WindowClosed(TForm& form);
+    TForm* FormOfWindow(WindowHandle window) const;
 
 private:
     void DispatchSystemEvent(const SystemEvent& event);
+    bool TakesInput(const TForm& form) const;
+    bool RepaintOne();
+    void ShowErrorBox(const std::string& text);
 
     System& system_;
     const ResourceTable& resources_;
@@ -66,6 +80,10 @@ private:
     TPicture icon_;
     TForm* mainForm_ = nullptr;
     TimerQueue timers_;
+    DoubleClickTracker doubleClicks_;
+    std::vector<TForm*> windows_;
+    std::vector<TForm*> modalForms_;  // the open modal forms, the topmost last
+    bool queueChecked_ = false;
     bool quitPosted_ = false;
     bool terminated_ = false;
 };

@@ -16,6 +16,8 @@ public:
     void SetCaption(std::string value);
     TFont Font;
     int TabOrder = -1;
+    // Escape clicks the form's visible Cancel button.
+    bool Cancel = false;
 
     bool Pressed() const { return pressed_; }
     void SetPressed(bool value);
@@ -25,6 +27,7 @@ public:
     void FontChanged();
 
     bool IsWindowed() const override { return true; }
+    bool IsOpaque() const override { return true; }  // the face fills the whole rectangle
     void Paint(Surface& surface, const Rect& clip) override;
 
 private:

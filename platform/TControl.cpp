@@ -24,9 +24,14 @@ void TControl::SetParent(TForm* form) {
 
 void TControl::MoveTo(const Rect& bounds) {
     if (bounds == bounds_) return;  // the same place changes nothing and repaints nothing
-    Invalidate();
+    // Left and Top are set one at a time; of the places in between only the
+    // first and the last matter for the repaint, which the form works out.
+    if (parent_ && visible_ && !movePending_) {
+        movePending_ = true;
+        paintedBounds_ = bounds_;
+        parent_->ControlMoved(this);
+    }
     bounds_ = bounds;
-    Invalidate();
 }
 
 void TControl::SetLeft(int value) { MoveTo(Rect::FromSize(value, Top(), Width(), Height())); }

@@ -45,6 +45,14 @@ public:
     // Draws the control into `surface`, cut to `clip` (already inside the
     // control's rectangle).
     virtual void Paint(Surface& surface, const Rect& clip) = 0;
+    // True when painting sets every pixel of the rectangle, so that nothing
+    // beneath it needs painting.
+    virtual bool IsOpaque() const { return false; }
+
+    // Where the control stood when it was last painted, if it has moved since.
+    bool MovePending() const { return movePending_; }
+    Rect PaintedBounds() const { return paintedBounds_; }
+    void MoveRepainted() { movePending_ = false; }
 
     virtual void Click();
     virtual void DblClick();
@@ -57,6 +65,8 @@ private:
     void MoveTo(const Rect& bounds);
 
     Rect bounds_;
+    Rect paintedBounds_;
+    bool movePending_ = false;
     bool visible_ = true;
     TAlign align_ = TAlign::alNone;
     TForm* parent_ = nullptr;

@@ -19,6 +19,7 @@ const FormClassInfo kPlainFormInfo{TForm::ClassName, {}, {}};
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
     dirty_.reserve(kMaxDirtyAreas);
     controls_.reserve(64);
+    moved_.reserve(64);
 }
 
 TForm::~TForm() {
@@ -27,7 +28,7 @@ TForm::~TForm() {
     const std::vector<TControl*> controls = std::move(controls_);
     controls_.clear();
     for (TControl* control : controls) control->SetParent(nullptr);
-    if (handleAllocated_ && Application) Application->Sys().DestroyWindow();
+    DestroyHandle();
 }
 
 const FormClassInfo& TForm::ClassInfo() const { return kPlainFormInfo; }
@@ -49,37 +50,76 @@ void TForm::SetClientSize(int width, int height) {
     if (width == clientWidth_ && height == clientHeight_) return;
     clientWidth_ = width;
     clientHeight_ = height;
-    if (handleAllocated_) surface_.Resize(width, height);
+    if (handle_) surface_.Resize(width, height);
     Realign();
     InvalidateAll();
 }
 
 void TForm::CreateHandle() {
-    if (handleAllocated_) return;
-    Sys().CreateWindow(WindowSettings{Caption, Application->Title(), clientWidth_, clientHeight_, Icon.get()});
-    handleAllocated_ = true;
+    if (handle_) return;
+    if (!Application) throw Exception("Kein Anwendungsobjekt vorhanden");
+    WindowSettings settings;
+    settings.kind = windowKind_;
+    settings.caption = Caption;
+    settings.applicationTitle = Application->Title();
+    settings.clientWidth = clientWidth_;
+    settings.clientHeight = clientHeight_;
+    settings.icon = Icon.get();
+    if (windowKind_ == WindowKind::ModalDialog && Application->MainForm())
+        settings.owner = Application->MainForm()->Handle();
+    handle_ = Sys().OpenWindow(settings);
+    Application->WindowOpened(*this);
     surface_.Resize(clientWidth_, clientHeight_);
     Realign();
+}
+
+void TForm::DestroyHandle() {
+    if (!handle_) return;
+    const WindowHandle handle = handle_;
+    handle_ = 0;
+    shown_ = false;
+    if (!Application) return;
+    Application->WindowClosed(*this);
+    Application->Sys().DisposeWindow(handle);
 }
 
 void TForm::Show() {
     CreateHandle();
     if (shown_) return;
-    System& system = Sys();
-    const FrameExtents frame = system.ShowWindow();
-    if (Position == TPosition::poScreenCenter) {
-        // Centred by the outer size on the whole screen; each division drops
-        // its remainder and a window larger than the screen goes to 0.
-        const Size screen = system.ScreenSize();
-        const int outerWidth = clientWidth_ + frame.left + frame.right;
-        const int outerHeight = clientHeight_ + frame.top + frame.bottom;
-        Left = std::max((screen.width - outerWidth) / 2, 0);
-        Top = std::max((screen.height - outerHeight) / 2, 0);
-        system.MoveWindow(Left, Top);
-    }
+    const FrameExtents frame = Sys().RevealWindow(handle_);
+    if (!placed_) PlaceAtFirstShowing(frame);
     shown_ = true;
     InvalidateAll();
     if (!activeControl_) FocusFirst();
+}
+
+void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {
+    placed_ = true;
+    System& system = Sys();
+    const int outerWidth = clientWidth_ + frame.left + frame.right;
+    const int outerHeight = clientHeight_ + frame.top + frame.bottom;
+    const Size screen = system.ScreenSize();
+    if (Position == TPosition::poScreenCenter) {
+        // Centred by the outer size on the whole screen; each division drops
+        // its remainder and a window larger than the screen goes to 0.
+        Left = std::max((screen.width - outerWidth) / 2, 0);
+        Top = std::max((screen.height - outerHeight) / 2, 0);
+        system.PlaceWindow(handle_, Left, Top);
+    } else if (Position == TPosition::poMainFormCenter) {
+        // Over the middle of the main window, wherever the player moved it,
+        // but never off the screen.
+        TForm* main = Application ? Application->MainForm() : nullptr;
+        const Rect over = main && main->handle_ ? system.WindowBounds(main->handle_)
+                                                : Rect{0, 0, screen.width, screen.height};
+        Left = std::clamp(over.left + (over.Width() - outerWidth) / 2, 0, std::max(screen.width - outerWidth, 0));
+        Top = std::clamp(over.top + (over.Height() - outerHeight) / 2, 0, std::max(screen.height - outerHeight, 0));
+        system.PlaceWindow(handle_, Left, Top);
+    }
+}
+
+void TForm::ShowModal() {
+    if (!Application) throw Exception("Kein Anwendungsobjekt vorhanden");
+    Application->RunModal(*this);
 }
 
 void TForm::Close() {
@@ -89,12 +129,18 @@ void TForm::Close() {
         Application->Terminate();
         return;
     }
+    CancelCapture();
     shown_ = false;
 }
 
 void TForm::InsertControl(TControl* control) { controls_.push_back(control); }
 
 void TForm::RemoveControl(TControl* control) {
+    if (control->MovePending()) {
+        InvalidateRect(control->PaintedBounds());
+        control->MoveRepainted();
+    }
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), control), moved_.end());
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     if (captured_ == control) captured_ = nullptr;
     if (activeControl_ == control) activeControl_ = nullptr;
@@ -103,6 +149,18 @@ void TForm::RemoveControl(TControl* control) {
 void TForm::ControlHidden(TControl* control) {
     if (activeControl_ == control) SetActiveControl(nullptr);
     if (auto* button = dynamic_cast<TButton*>(control)) button->SetPressed(false);
+}
+
+void TForm::ControlMoved(TControl* control) { moved_.push_back(control); }
+
+void TForm::InvalidateMoves() {
+    for (TControl* control : moved_) {
+        if (!control->MovePending()) continue;
+        control->MoveRepainted();
+        InvalidateRect(control->PaintedBounds());
+        if (control->Visible()) InvalidateRect(control->BoundsRect());
+    }
+    moved_.clear();
 }
 
 void TForm::Realign() {
@@ -115,6 +173,10 @@ void TForm::InvalidateRect(const Rect& area) {
     if (clipped.IsEmpty()) return;
     for (const Rect& marked : dirty_)
         if (Intersect(marked, clipped) == clipped) return;  // already covered
+    // Areas the new one covers would only be painted and pushed twice.
+    dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(),
+                                [&](const Rect& marked) { return Intersect(marked, clipped) == marked; }),
+                 dirty_.end());
     if (dirty_.size() == kMaxDirtyAreas) {
         Rect all = clipped;
         for (const Rect& marked : dirty_) all = Union(all, marked);
@@ -125,24 +187,42 @@ void TForm::InvalidateRect(const Rect& area) {
     dirty_.push_back(clipped);
 }
 
+bool TForm::CoveredAbove(std::size_t index, const Rect& area) const {
+    // Buttons lie above every label and picture; among those, later ones
+    // lie above earlier ones.
+    const bool windowed = index < controls_.size() && controls_[index]->IsWindowed();
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const TControl* control = controls_[i];
+        const bool above = index >= controls_.size() ||
+                           (control->IsWindowed() ? (!windowed || i > index) : (!windowed && i > index));
+        if (above && control->Visible() && control->IsOpaque() &&
+            Intersect(control->BoundsRect(), area) == area)
+            return true;
+    }
+    return false;
+}
+
 void TForm::Repaint() {
-    if (dirty_.empty() || !handleAllocated_) return;
+    InvalidateMoves();
+    if (dirty_.empty() || !handle_) return;
     struct ClearOnExit {
         std::vector<Rect>& areas;
         ~ClearOnExit() { areas.clear(); }
     } clear{dirty_};
     for (const Rect& area : dirty_) {
-        surface_.Fill(area, color_, area);
+        // What an opaque control above covers wholly is not painted at all.
+        if (!CoveredAbove(controls_.size(), area)) surface_.Fill(area, color_, area);
         // Labels and pictures in creation order, then the buttons above them.
         for (const bool windowed : {false, true}) {
-            for (TControl* control : controls_) {
+            for (std::size_t i = 0; i < controls_.size(); ++i) {
+                TControl* control = controls_[i];
                 if (!control->Visible() || control->IsWindowed() != windowed) continue;
                 const Rect clip = Intersect(area, control->BoundsRect());
-                if (!clip.IsEmpty()) control->Paint(surface_, clip);
+                if (!clip.IsEmpty() && !CoveredAbove(i, clip)) control->Paint(surface_, clip);
             }
         }
     }
-    Sys().Present(surface_, dirty_);
+    Sys().Present(handle_, surface_, dirty_);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -156,11 +236,17 @@ TControl* TForm::ControlAt(int x, int y) const {
     return nullptr;
 }
 
-void TForm::MouseDown(int x, int y, bool doubleClick) {
+void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
     captured_ = ControlAt(x, y);
     capturedByDoubleClick_ = false;
+    // Each button is a window of its own; pictures and labels belong to the
+    // form's window. Only two presses in the same window make a double-click.
+    auto* button = dynamic_cast<TButton*>(captured_);
+    const TComponent* window = button ? static_cast<TComponent*>(button) : this;
+    const bool doubleClick = Application && Application->DoubleClicks().Press(window, timeMs, x, y,
+                                                                              Sys().DoubleClick());
     if (!captured_) return;
-    if (auto* button = dynamic_cast<TButton*>(captured_)) {
+    if (button) {
         // A push button treats the second press of a double-click as a press.
         SetActiveControl(button);
         button->SetPressed(true);
@@ -208,9 +294,20 @@ void TForm::KeyDown(Key key, bool shift) {
                 activeControl_->SetPressed(true);
             }
             break;
+        case Key::Escape:
+            PressCancelButton();
+            break;
         case Key::Other:
             break;
     }
+}
+
+void TForm::PressCancelButton() {
+    for (TControl* control : controls_)
+        if (auto* button = dynamic_cast<TButton*>(control); button && button->Cancel && button->Visible()) {
+            button->Click();
+            return;
+        }
 }
 
 void TForm::KeyUp(Key key) {
@@ -224,7 +321,12 @@ void TForm::KeyUp(Key key) {
 
 void TForm::SetActiveControl(TButton* control) {
     if (control == activeControl_) return;
-    if (activeControl_) activeControl_->SetFocused(false);
+    if (activeControl_) {
+        // A button held down by Space comes up when the focus leaves it.
+        if (spaceHeld_) activeControl_->SetPressed(false);
+        activeControl_->SetFocused(false);
+    }
+    spaceHeld_ = false;
     activeControl_ = control;
     if (activeControl_) activeControl_->SetFocused(true);
 }

@@ -4,6 +4,7 @@
 // declare them in ClassInfo() for the description reader.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class TControl;
 class TApplication;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
+enum class TPosition {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter
+};
 
 class TForm : public TComponent {
 public:
@@ -49,11 +52,15 @@ public:
     void SetClientSize(int width, int height);
     Rect ClientRect() const { return Rect{0, 0, clientWidth_, clientHeight_}; }
 
-    // The close operation: for the main form, asks the application to end.
+    // The close operation: for the main form, asks the application to end;
+    // any other form is hidden (a modal one ends its modal loop so).
     void Close();
     // Makes the window visible; the first time, centres it if asked to.
     void Show();
     bool Showing() const { return shown_; }
+    // Shows the form over the others and runs the loop until it is closed;
+    // meanwhile no other window of the program takes input.
+    void ShowModal();
 
     // Controls in creation order, which is also the stacking order.
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -63,13 +70,14 @@ public:
     // Repaint bookkeeping: areas to redraw at the next repaint.
     void InvalidateRect(const Rect& area);
     void InvalidateAll() { InvalidateRect(ClientRect()); }
-    bool NeedsRepaint() const { return !dirty_.empty(); }
+    bool NeedsRepaint() const { return !dirty_.empty() || !moved_.empty(); }
     // Draws the marked areas into the surface and hands them to the system.
     void Repaint();
     const Surface& Canvas() const { return surface_; }
 
-    // Input from the system, in client pixels.
-    void MouseDown(int x, int y, bool doubleClick);
+    // Input from the system, in client pixels; `timeMs` on the system's
+    // clock decides, with the press before, whether a press is a double-click.
+    void MouseDown(int x, int y, std::uint64_t timeMs);
     void MouseUp(int x, int y);
     void KeyDown(Key key, bool shift);
     void KeyUp(Key key);
@@ -79,28 +87,41 @@ public:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void ControlHidden(TControl* control);
+    void ControlMoved(TControl* control);
     void Realign();
 
     // The system window; created hidden when the form becomes the main form.
     void CreateHandle();
-    bool HandleAllocated() const { return handleAllocated_; }
+    bool HandleAllocated() const { return handle_ != 0; }
+    WindowHandle Handle() const { return handle_; }
 
     // The system the form draws with.
     System& Sys() const;
 
+protected:
+    // What kind of system window the form asks for.
+    WindowKind windowKind_ = WindowKind::Main;
+
 private:
+    void DestroyHandle();
+    void PlaceAtFirstShowing(const FrameExtents& frame);
     TControl* ControlAt(int x, int y) const;
+    void InvalidateMoves();
+    bool CoveredAbove(std::size_t index, const Rect& area) const;
     std::vector<TButton*> TabOrderedButtons() const;
     void FocusFirst();
     void FocusNext(bool backwards);
+    void PressCancelButton();
 
     TColor color_ = colors::clBtnFace;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool shown_ = false;
-    bool handleAllocated_ = false;
+    bool placed_ = false;
+    WindowHandle handle_ = 0;
 
     std::vector<TControl*> controls_;
+    std::vector<TControl*> moved_;  // controls moved since the last repaint
     std::vector<Rect> dirty_;
     Surface surface_;
 

@@ -1,6 +1,8 @@
 // Picture placement rules of the picture control.
 #include "TImage.h"
 
+#include <cstdint>
+
 #include "Surface.h"
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner) {}
@@ -39,11 +41,17 @@ Rect TImage::PictureRect() const {
     if (!picture_) return Rect{};
     if (stretch_) return BoundsRect();
     if (center_) {
-        // Quotients round toward zero, as C++ division does.
-        return Rect::FromSize(Left() + (Width() - picture_->width) / 2, Top() + (Height() - picture_->height) / 2,
-                              picture_->width, picture_->height);
+        // Quotients round toward zero, as C++ division does; 64 bits so that
+        // a control far out cannot overflow its picture's corner.
+        const std::int64_t left = Left() + (std::int64_t{Width()} - picture_->width) / 2;
+        const std::int64_t top = Top() + (std::int64_t{Height()} - picture_->height) / 2;
+        return Rect::FromSize(SaturatedToInt(left), SaturatedToInt(top), picture_->width, picture_->height);
     }
     return Rect::FromSize(Left(), Top(), picture_->width, picture_->height);
+}
+
+bool TImage::IsOpaque() const {
+    return picture_ && !picture_->IsEmpty() && Intersect(PictureRect(), BoundsRect()) == BoundsRect();
 }
 
 void TImage::Paint(Surface& surface, const Rect& clip) {

@@ -23,6 +23,8 @@ public:
     // The area the picture covers, in client pixels.
     Rect PictureRect() const;
     void Paint(Surface& surface, const Rect& clip) override;
+    // Every pixel of a picture is drawn: opaque where the picture covers it all.
+    bool IsOpaque() const override;
 
 private:
     void FitToPicture();

@@ -34,6 +34,7 @@ public:
     void FontChanged();
 
     void Paint(Surface& surface, const Rect& clip) override;
+    bool IsOpaque() const override { return !transparent_; }
 
 private:
     void TextChanged();

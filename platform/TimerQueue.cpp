@@ -2,11 +2,21 @@
 #include "TimerQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "TTimer.h"
 
+namespace {
+// A deadline past the end of the clock is never reached, rather than
+// wrapped round to the past.
+std::uint64_t DeadlineAfter(std::uint64_t now, std::uint32_t interval) {
+    const std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
+    return now > last - interval ? last : now + interval;
+}
+}  // namespace
+
 void TimerQueue::Start(TTimer& timer, std::uint64_t now) {
-    timer.deadline_ = now + timer.interval_;
+    timer.deadline_ = DeadlineAfter(now, timer.interval_);
     if (timer.running_) return;
     timer.running_ = true;
     running_.push_back(&timer);
@@ -33,6 +43,6 @@ TTimer* TimerQueue::Due(std::uint64_t now) const {
 }
 
 void TimerQueue::Rearm(TTimer& timer, std::uint64_t now) {
-    timer.deadline_ += timer.interval_;
-    if (timer.deadline_ <= now) timer.deadline_ = now + timer.interval_;
+    timer.deadline_ = DeadlineAfter(timer.deadline_, timer.interval_);
+    if (timer.deadline_ <= now) timer.deadline_ = DeadlineAfter(now, timer.interval_);
 }

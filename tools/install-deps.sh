@@ -13,15 +13,27 @@ KF_BUILD_PACKAGES=(
 # Running it: fontconfig finds the fonts, Comic Neue stands in for the
 # window's font family.
 KF_RUNTIME_PACKAGES=(fontconfig fonts-comic-neue)
+# Building the Debian package (dpkg-shlibdeps, and file, with which CPack
+# finds the programs), and judging it and what it installs: the menu entry's
+# and the metadata's validators, lintian, man for the manual page.
+KF_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 # Testing it in a virtual display, driven by xdotool and judged from
 # screenshots (ImageMagick), under real window managers (openbox, icewm)
-# steered with wmctrl; x11-utils has xprop and xwininfo. Benchmarks build
-# when Google Benchmark is there.
+# steered with wmctrl (x11-utils has xprop and xwininfo); benchmarks build
+# when Google Benchmark is there, and bench/compare.sh counts system calls
+# with strace; the fuzz targets need clang with its libFuzzer runtime.
 KF_TEST_PACKAGES=(
-    "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}"
-    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl
+    "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}" "${KF_PACKAGING_PACKAGES[@]}"
+    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl strace
+    clang libclang-rt-14-dev
 )
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
+# The browser version (tools/web-test.sh): Emscripten builds it, the page
+# ships the fonts of these packages, headless Chromium plays it.
+KF_WEB_PACKAGES=(
+    cmake make g++ emscripten fonts-comic-neue fonts-dejavu-core
+    chromium chromium-driver python3-selenium
+)
 
 kf_is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

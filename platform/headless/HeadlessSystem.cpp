@@ -1,53 +1,158 @@
 // The tests' system: virtual time, scripted events, recorded window calls.
 #include "HeadlessSystem.h"
 
+#include <algorithm>
+
 #include "ButtonFace.h"
 #include "SystemFonts.h"
 #include "TApplication.h"
 
+namespace {
+// A loop that waits this often in a row without time moving and without
+// anything to deliver is stuck.
+constexpr int kIdleWaitLimit = 1000;
+}  // namespace
+
 HeadlessSystem::HeadlessSystem()
     : calendar_([](std::uint64_t nowMs) { return std::int64_t{1'700'000'000} + static_cast<std::int64_t>(nowMs / 1000); }) {}
 
-void HeadlessSystem::CreateWindow(const WindowSettings& settings) {
-    windowCreated = true;
-    window = settings;
+WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
+    HeadlessWindow record;
+    record.handle = static_cast<WindowHandle>(windows.size() + 1);
+    record.settings = settings;
+    record.settings.icon = nullptr;
+    windows.push_back(record);
+    if (record.handle == 1) {
+        windowCreated = true;
+        window = settings;
+    }
+    return record.handle;
 }
 
-FrameExtents HeadlessSystem::ShowWindow() {
-    windowShown = true;
+HeadlessWindow* HeadlessSystem::FindMutable(WindowHandle handle) {
+    for (HeadlessWindow& record : windows)
+        if (record.handle == handle && !record.disposed) return &record;
+    return nullptr;
+}
+
+const HeadlessWindow* HeadlessSystem::Find(WindowHandle handle) const {
+    for (const HeadlessWindow& record : windows)
+        if (record.handle == handle) return &record;
+    return nullptr;
+}
+
+FrameExtents HeadlessSystem::RevealWindow(WindowHandle handle) {
+    HeadlessWindow* record = FindMutable(handle);
+    if (!record) return {};
+    record->shown = true;
+    focused_ = handle;
+    if (handle == MainWindow()) windowShown = true;
+    if (onReveal) onReveal(handle);
     return frame;
 }
 
-void HeadlessSystem::MoveWindow(int left, int top) {
-    ++moveCount;
-    outerLeft = left;
-    outerTop = top;
+void HeadlessSystem::PlaceWindow(WindowHandle handle, int left, int top) {
+    HeadlessWindow* record = FindMutable(handle);
+    if (!record) return;
+    record->outerLeft = left;
+    record->outerTop = top;
+    if (handle == MainWindow()) {
+        ++moveCount;
+        outerLeft = left;
+        outerTop = top;
+    }
 }
 
-bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
-    if (!events_.empty()) {
-        event = events_.front();
-        events_.pop_front();
-        idleWaits_ = 0;
-        return true;
+Rect HeadlessSystem::WindowBounds(WindowHandle handle) {
+    const HeadlessWindow* record = Find(handle);
+    if (!record) return {};
+    return Rect::FromSize(record->outerLeft, record->outerTop,
+                          record->settings.clientWidth + frame.left + frame.right,
+                          record->settings.clientHeight + frame.top + frame.bottom);
+}
+
+void HeadlessSystem::DisposeWindow(WindowHandle handle) {
+    HeadlessWindow* record = FindMutable(handle);
+    if (!record) return;
+    record->disposed = true;
+    record->shown = false;
+    if (focused_ == handle) focused_ = 0;
+    if (handle == MainWindow()) windowDestroyed = true;
+}
+
+void HeadlessSystem::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
+    if (handle != MainWindow()) return;
+    ++presentCount;
+    constexpr std::size_t kKeptAreas = 4096;
+    if (presented.size() + areas.size() > 2 * kKeptAreas)
+        presented.erase(presented.begin(), presented.end() - static_cast<std::ptrdiff_t>(kKeptAreas));
+    presented.insert(presented.end(), areas.begin(), areas.end());
+    for (const Rect& area : areas) {
+        ++presentedAreas;
+        presentedPixels += static_cast<std::uint64_t>(area.Width()) * static_cast<std::uint64_t>(area.Height());
     }
-    const std::uint64_t until = deadlineMs && *deadlineMs < horizon_ ? *deadlineMs : horizon_;
-    if (until > now_) {
-        now_ = until;
+}
+
+void HeadlessSystem::Enqueue(Scheduled item) {
+    // Stable by time: what is scheduled for the same moment keeps its order.
+    const auto at = std::upper_bound(queue_.begin(), queue_.end(), item.atMs,
+                                     [](std::uint64_t ms, const Scheduled& queued) { return ms < queued.atMs; });
+    queue_.insert(at, std::move(item));
+}
+
+void HeadlessSystem::Schedule(std::uint64_t atMs, const SystemEvent& event) {
+    Scheduled item;
+    item.atMs = std::max(atMs, now_);
+    item.event = event;
+    Enqueue(std::move(item));
+}
+
+void HeadlessSystem::At(std::uint64_t atMs, std::function<void()> action) {
+    Scheduled item;
+    item.atMs = std::max(atMs, now_);
+    item.action = std::move(action);
+    Enqueue(std::move(item));
+}
+
+bool HeadlessSystem::PollEvent(SystemEvent& event) {
+    while (!queue_.empty() && queue_.front().atMs <= now_) {
+        Scheduled item = std::move(queue_.front());
+        queue_.pop_front();
         idleWaits_ = 0;
-    } else if (!deadlineMs || *deadlineMs > horizon_) {
-        if (++idleWaits_ > 1000) throw WatchdogExpired("the loop keeps waiting with nothing to do");
+        if (item.action) {
+            item.action();
+            continue;
+        }
+        event = item.event;
+        event.timeMs = now_;
+        // Unnamed input goes where the system would send it.
+        if (event.window == 0 && event.kind != SystemEvent::Kind::Quit) {
+            const bool isKey = event.kind == SystemEvent::Kind::KeyDown || event.kind == SystemEvent::Kind::KeyUp;
+            event.window = isKey ? focused_ : MainWindow();
+        }
+        return true;
     }
     return false;
 }
 
-void HeadlessSystem::Present(const Surface&, std::span<const Rect> areas) {
-    ++presentCount;
-    presented.insert(presented.end(), areas.begin(), areas.end());
-}
-
-void HeadlessSystem::ShowErrorBox(std::string_view caption, std::string_view text) {
-    errorBoxes.push_back({std::string(caption), std::string(text)});
+bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+    if (PollEvent(event)) return true;
+    std::uint64_t until = horizon_;
+    if (deadlineMs) until = std::min(until, *deadlineMs);
+    if (!queue_.empty()) until = std::min(until, queue_.front().atMs);
+    if (until > now_) {
+        now_ = until;
+        idleWaits_ = 0;
+        return PollEvent(event);
+    }
+    if (++idleWaits_ > kIdleWaitLimit || watchdogFired_) {
+        // End every loop, modal ones included; the test is told afterwards.
+        watchdogFired_ = true;
+        event = SystemEvent{};
+        event.kind = SystemEvent::Kind::Quit;
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<Font> HeadlessSystem::OpenFont(const FontRequest& request) { return OpenSystemFont(request); }
@@ -58,27 +163,22 @@ void HeadlessSystem::DrawButtonFace(Surface& surface, const Rect& bounds, bool p
     DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
 }
 
-void HeadlessSystem::Press(int x, int y, bool doubleClick) {
+void HeadlessSystem::Press(int x, int y, WindowHandle target) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::MouseDown;
+    event.window = target;
     event.x = x;
     event.y = y;
-    event.doubleClick = doubleClick;
     Push(event);
 }
 
-void HeadlessSystem::Release(int x, int y) {
+void HeadlessSystem::Release(int x, int y, WindowHandle target) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::MouseUp;
+    event.window = target;
     event.x = x;
     event.y = y;
     Push(event);
-}
-
-void HeadlessSystem::DoubleClick(int x, int y) {
-    Click(x, y);
-    Press(x, y, true);
-    Release(x, y);
 }
 
 void HeadlessSystem::Key(::Key key, bool shift) {
@@ -91,9 +191,21 @@ void HeadlessSystem::Key(::Key key, bool shift) {
     Push(event);
 }
 
-void HeadlessSystem::RequestClose() {
+void HeadlessSystem::KeyFirst(::Key key) {
+    Scheduled down;
+    down.atMs = now_;
+    down.event.kind = SystemEvent::Kind::KeyDown;
+    down.event.key = key;
+    Scheduled up = down;
+    up.event.kind = SystemEvent::Kind::KeyUp;
+    queue_.push_front(std::move(up));
+    queue_.push_front(std::move(down));
+}
+
+void HeadlessSystem::RequestClose(WindowHandle target) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::CloseRequest;
+    event.window = target;
     Push(event);
 }
 
@@ -105,9 +217,11 @@ void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t u
         const bool atHorizon = system.NowMs() >= untilMs;
         if (!application.HandleMessage() && atHorizon) break;
     }
+    if (system.WatchdogFired()) throw WatchdogExpired("the loop kept waiting with nothing to do");
 }
 
 void RunToEnd(TApplication& application, HeadlessSystem& system, std::uint64_t watchdogMs) {
     system.SetHorizon(watchdogMs);
     application.Run();
+    if (system.WatchdogFired()) throw WatchdogExpired("the loop had not ended by the watchdog's time");
 }

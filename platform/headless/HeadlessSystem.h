@@ -1,6 +1,7 @@
-// The system seam for tests: a window that is only a record, clocks that the
-// test steps, input that the test scripts, and the real fonts so that what is
-// painted into the memory surface is what the player would see.
+// The system seam for tests: windows that are only records, clocks that the
+// test steps, input that the test scripts (at the current virtual time or at
+// a later one), and the real fonts so that what is painted into the memory
+// surfaces is what the player would see.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,13 @@
 
 class TApplication;
 
-struct ErrorBoxRecord {
-    std::string caption;
-    std::string text;
+struct HeadlessWindow {
+    WindowHandle handle = 0;
+    WindowSettings settings;  // its icon pointer is not kept valid
+    bool shown = false;
+    bool disposed = false;
+    int outerLeft = -1;
+    int outerTop = -1;
 };
 
 class HeadlessSystem : public System {
@@ -29,15 +34,18 @@ public:
     std::string ProgramPath() override { return programPath; }
     int PixelsPerInch() override { return pixelsPerInch; }
     Size ScreenSize() override { return screen; }
-    void CreateWindow(const WindowSettings& settings) override;
-    FrameExtents ShowWindow() override;
-    void MoveWindow(int outerLeft, int outerTop) override;
-    void DestroyWindow() override { windowDestroyed = true; }
+    DoubleClickRule DoubleClick() override { return doubleClickRule; }
+    WindowHandle OpenWindow(const WindowSettings& settings) override;
+    FrameExtents RevealWindow(WindowHandle handle) override;
+    void PlaceWindow(WindowHandle handle, int left, int top) override;
+    Rect WindowBounds(WindowHandle handle) override;
+    void ActivateWindow(WindowHandle handle) override { focused_ = handle; }
+    void DisposeWindow(WindowHandle handle) override;
+    void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override;
+    bool PollEvent(SystemEvent& event) override;
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override;
-    bool EventPending() override { return !events_.empty(); }
-    void Present(const Surface& surface, std::span<const Rect> areas) override;
-    void ShowErrorBox(std::string_view caption, std::string_view text) override;
     std::unique_ptr<Font> OpenFont(const FontRequest& request) override;
+    FontRequest MessageFont() override { return messageFont; }
     void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
                         std::string_view caption, const Font& font, std::uint32_t textRgb,
                         const Rect& clip) override;
@@ -47,6 +55,8 @@ public:
     int pixelsPerInch = 96;
     Size screen{1280, 1024};
     FrameExtents frame{4, 23, 4, 4};
+    DoubleClickRule doubleClickRule;
+    FontRequest messageFont{"DejaVu Sans", -12};
     // The calendar clock as a function of the monotonic one; by default it
     // starts at a whole second and runs with it.
     void SetCalendarClock(std::function<std::int64_t(std::uint64_t nowMs)> clock) { calendar_ = std::move(clock); }
@@ -55,17 +65,30 @@ public:
         horizon_ = ms;
         idleWaits_ = 0;
     }
+    // Called when a window is shown, e.g. to answer a dialog.
+    std::function<void(WindowHandle)> onReveal;
 
-    // Scripted input, handled in order at the current virtual time.
-    void Push(const SystemEvent& event) { events_.push_back(event); }
-    void Press(int x, int y, bool doubleClick = false);
-    void Release(int x, int y);
-    void Click(int x, int y) { Press(x, y); Release(x, y); }
-    void DoubleClick(int x, int y);
+    // Scripted input, handled in order. Mouse input goes to the main window
+    // unless another is named; keys go to the window with the focus.
+    void Push(const SystemEvent& event) { Schedule(now_, event); }
+    void Schedule(std::uint64_t atMs, const SystemEvent& event);
+    // Runs `action` from inside the loop once virtual time reaches `atMs`
+    // (for looking at what a modal loop shows while it runs).
+    void At(std::uint64_t atMs, std::function<void()> action);
+    void Press(int x, int y, WindowHandle target = 0);
+    void Release(int x, int y, WindowHandle target = 0);
+    void Click(int x, int y, WindowHandle target = 0) { Press(x, y, target); Release(x, y, target); }
+    void DoubleClick(int x, int y) { Click(x, y); Click(x, y); }
     void Key(::Key key, bool shift = false);
-    void RequestClose();
+    // A key pressed and released before anything else that is queued.
+    void KeyFirst(::Key key);
+    void RequestClose(WindowHandle target = 0);
 
     // --- what the test reads ---
+    std::vector<HeadlessWindow> windows;  // in the order opened
+    const HeadlessWindow* Find(WindowHandle handle) const;
+    WindowHandle FocusedWindow() const { return focused_; }
+    // The first window, the main one, as most tests see it.
     bool windowCreated = false;
     bool windowShown = false;
     bool windowDestroyed = false;
@@ -74,15 +97,32 @@ public:
     int outerLeft = -1;
     int outerTop = -1;
     int presentCount = 0;
-    std::vector<Rect> presented;  // every area handed over, in order
-    std::vector<ErrorBoxRecord> errorBoxes;
+    // The areas handed over, in order: the latest few thousand, so that a
+    // long run keeps its memory flat; the totals count them all.
+    std::vector<Rect> presented;
+    std::uint64_t presentedAreas = 0;
+    std::uint64_t presentedPixels = 0;
+    // Set when the loop kept waiting with nothing to do; the loop was then
+    // ended with a quit event, and RunUntil/RunToEnd report it.
+    bool WatchdogFired() const { return watchdogFired_; }
 
 private:
+    struct Scheduled {
+        std::uint64_t atMs = 0;
+        SystemEvent event;
+        std::function<void()> action;
+    };
+    void Enqueue(Scheduled item);
+    HeadlessWindow* FindMutable(WindowHandle handle);
+    WindowHandle MainWindow() const { return windows.empty() ? 0 : windows.front().handle; }
+
     std::uint64_t now_ = 0;
     std::uint64_t horizon_ = 0;
     int idleWaits_ = 0;
+    bool watchdogFired_ = false;
+    WindowHandle focused_ = 0;
     std::function<std::int64_t(std::uint64_t)> calendar_;
-    std::deque<SystemEvent> events_;
+    std::deque<Scheduled> queue_;  // by time, in order of scheduling within a time
 };
 
 // Thrown when a loop waits at the horizon with nothing to do: a test that

@@ -14,6 +14,8 @@ Key KeyOf(SDL_Keycode code) {
             return Key::Space;
         case SDLK_TAB:
             return Key::Tab;
+        case SDLK_ESCAPE:
+            return Key::Escape;
         default:
             return Key::Other;
     }
@@ -32,9 +34,15 @@ int ButtonOf(Uint8 button) {
     }
 }
 
+// SDL stamps events with its 32-bit tick count; the seam's clock is 64-bit.
+std::uint64_t TimeOf(std::uint32_t timestamp, std::uint64_t nowMs) {
+    const std::uint32_t age = SDL_GetTicks() - timestamp;
+    return age < nowMs ? nowMs - age : 0;
+}
+
 }  // namespace
 
-bool TranslateEvent(const SDL_Event& sdlEvent, std::uint32_t windowId, SystemEvent& event) {
+bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent& event) {
     bool delivered = false;
     event = SystemEvent{};
     switch (sdlEvent.type) {
@@ -46,16 +54,17 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint32_t windowId, SystemEve
         case SDL_MOUSEBUTTONUP: {
             const SDL_MouseButtonEvent& mouse = sdlEvent.button;
             event.button = ButtonOf(mouse.button);
-            if (mouse.windowID != windowId || event.button == 0) break;
+            if (event.button == 0) break;
+            event.window = mouse.windowID;
+            event.timeMs = TimeOf(mouse.timestamp, nowMs);
             event.kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? SystemEvent::Kind::MouseDown
                                                               : SystemEvent::Kind::MouseUp;
             // Auto-capture delivers a release outside the window with
             // window-relative coordinates, possibly negative.
             event.x = mouse.x;
             event.y = mouse.y;
-            // The system counts the 2nd and 4th press as double-clicks and the
-            // 3rd as a plain one; SDL just keeps counting.
-            event.doubleClick = sdlEvent.type == SDL_MOUSEBUTTONDOWN && mouse.clicks % 2 == 0;
+            // Whether a press is a double-click is the widget layer's to say:
+            // SDL counts clicks per window, and buttons are windows of their own.
             delivered = true;
             break;
         }
@@ -64,7 +73,9 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint32_t windowId, SystemEve
             const SDL_KeyboardEvent& keyboard = sdlEvent.key;
             event.key = KeyOf(keyboard.keysym.sym);
             // Only the keys a push button answers to reach the widget layer.
-            if (keyboard.windowID != windowId || event.key == Key::Other) break;
+            if (event.key == Key::Other) break;
+            event.window = keyboard.windowID;
+            event.timeMs = TimeOf(keyboard.timestamp, nowMs);
             event.kind = sdlEvent.type == SDL_KEYDOWN ? SystemEvent::Kind::KeyDown : SystemEvent::Kind::KeyUp;
             event.shift = (keyboard.keysym.mod & KMOD_SHIFT) != 0;
             delivered = true;
@@ -72,7 +83,7 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint32_t windowId, SystemEve
         }
         case SDL_WINDOWEVENT: {
             const SDL_WindowEvent& window = sdlEvent.window;
-            if (window.windowID != windowId) break;
+            event.window = window.windowID;
             switch (window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     event.kind = SystemEvent::Kind::CloseRequest;

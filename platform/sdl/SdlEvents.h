@@ -9,5 +9,7 @@
 union SDL_Event;
 
 // True when `event` now holds something for the widget layer; everything
-// else (other windows' events, motion, other keys) is swallowed.
-bool TranslateEvent(const SDL_Event& sdlEvent, std::uint32_t windowId, SystemEvent& event);
+// else (motion, other keys, window events the layer has no use for) is
+// swallowed. `event.window` is SDL's window id; `nowMs` is the seam's clock
+// now, from which the age of the event is taken.
+bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent& event);

@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,13 @@ std::string ReadProgramPath() {
 
 class SdlSystem final : public System {
 public:
-    SdlSystem() = default;
+    SdlSystem() { updated_.reserve(16); }
     SdlSystem(const SdlSystem&) = delete;
     SdlSystem& operator=(const SdlSystem&) = delete;
-    ~SdlSystem() override { DestroyWindow(); }
+    ~SdlSystem() override {
+        while (!windows_.empty()) DisposeWindow(windows_.back().handle);
+        if (videoStarted_) SDL_Quit();
+    }
 
     std::uint64_t NowMs() override {
         // SDL_Quit restarts SDL's tick count; the seam's clock must not go back.
@@ -75,38 +77,59 @@ public:
 
     Size ScreenSize() override {
         StartVideo(BaseName(ReadProgramPath()));
-        const int display = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+        SDL_Window* main = windows_.empty() ? nullptr : windows_.front().window;
+        const int display = main ? std::max(SDL_GetWindowDisplayIndex(main), 0) : 0;
         SDL_Rect bounds{};
         if (SDL_GetDisplayBounds(display, &bounds) != 0) return Size{};
         return Size{bounds.w, bounds.h};
     }
 
-    void CreateWindow(const WindowSettings& settings) override {
-        if (window_) throw Exception("The main window exists already");
-        StartVideo(settings.className);
-        // Resizable for SDL, so that the window manager may maximise it; the
-        // hints below take the dragging of the edges away again.
-        window_ = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   settings.clientWidth, settings.clientHeight,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        if (!window_) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
-        X11SetFixedBorderWithMaximise(window_);
-        X11SetIconName(window_, settings.className);
-        windowId_ = SDL_GetWindowID(window_);
-        if (settings.icon && !settings.icon->IsEmpty()) SetIcon(*settings.icon);
-        // The window takes only the keys of its buttons: no input method needed.
+    // X11 has no system-wide setting for these; the values are the ones
+    // the program's players know from the system it was made for.
+    DoubleClickRule DoubleClick() override { return DoubleClickRule{500, 4, 4}; }
+
+    WindowHandle OpenWindow(const WindowSettings& settings) override {
+        StartVideo(settings.applicationTitle);
+        const bool dialog = settings.kind == WindowKind::ModalDialog;
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (dialog) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        // Resizable for SDL, so that the window manager may maximise it;
+        // the hints below take the dragging of the edges away again.
+        if (!dialog) flags |= SDL_WINDOW_RESIZABLE;
+        SDL_Window* window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                              SDL_WINDOWPOS_UNDEFINED, settings.clientWidth,
+                                              settings.clientHeight, flags);
+        if (!window) throw Exception(std::string("Fenster kann nicht erzeugt werden: ") + SDL_GetError());
+        Window record;
+        record.window = window;
+        record.handle = SDL_GetWindowID(window);
+        if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
+        if (dialog) {
+            if (SDL_Window* owner = WindowOf(settings.owner)) {
+                SDL_SetWindowModalFor(window, owner);
+                X11MarkAsModalDialogOf(window, owner);
+            }
+        } else {
+            X11SetFixedBorderWithMaximise(window);
+            X11SetIconName(window, settings.applicationTitle);
+        }
+        windows_.push_back(record);
+        // The windows take only the keys of their buttons: no input method needed.
         SDL_StopTextInput();
+        return record.handle;
     }
 
-    FrameExtents ShowWindow() override {
-        if (!window_) return {};
-        SDL_ShowWindow(window_);
+    FrameExtents RevealWindow(WindowHandle handle) override {
+        Window* record = Find(handle);
+        if (!record) return {};
+        SDL_ShowWindow(record->window);
+        SDL_RaiseWindow(record->window);
         SDL_PumpEvents();
         // The window manager states the frame only after mapping; without
         // one the borders are zero at once.
         const std::uint64_t giveUp = SDL_GetTicks64() + 100;
         int top = 0, left = 0, bottom = 0, right = 0;
-        while (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+        while (SDL_GetWindowBordersSize(record->window, &top, &left, &bottom, &right) != 0) {
             if (SDL_GetTicks64() >= giveUp) {
                 top = left = bottom = right = 0;
                 break;
@@ -114,31 +137,50 @@ public:
             SDL_Delay(10);
             SDL_PumpEvents();
         }
-        frame_ = FrameExtents{left, top, right, bottom};
-        X11KeepMaximiseOffered(window_);
-        return frame_;
+        record->frame = FrameExtents{left, top, right, bottom};
+        X11KeepMaximiseOffered(record->window);
+        return record->frame;
     }
 
-    void MoveWindow(int outerLeft, int outerTop) override {
+    void PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) override {
         // SDL places the client area, not the frame.
-        if (window_) SDL_SetWindowPosition(window_, outerLeft + frame_.left, outerTop + frame_.top);
+        if (Window* record = Find(handle))
+            SDL_SetWindowPosition(record->window, outerLeft + record->frame.left, outerTop + record->frame.top);
     }
 
-    void DestroyWindow() override {
-        if (window_) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            windowId_ = 0;
-        }
-        if (videoStarted_) {
-            SDL_Quit();
-            videoStarted_ = false;
-        }
-        hasBuffered_ = false;
+    Rect WindowBounds(WindowHandle handle) override {
+        Window* record = Find(handle);
+        if (!record) return {};
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(record->window, &x, &y);
+        SDL_GetWindowSize(record->window, &width, &height);
+        const FrameExtents& frame = record->frame;
+        return Rect::FromSize(x - frame.left, y - frame.top, width + frame.left + frame.right,
+                              height + frame.top + frame.bottom);
+    }
+
+    void ActivateWindow(WindowHandle handle) override {
+        if (Window* record = Find(handle)) SDL_RaiseWindow(record->window);
+    }
+
+    void DisposeWindow(WindowHandle handle) override {
+        const auto it = std::find_if(windows_.begin(), windows_.end(),
+                                     [handle](const Window& w) { return w.handle == handle; });
+        if (it == windows_.end()) return;
+        if (it->source) SDL_FreeSurface(it->source);
+        SDL_DestroyWindow(it->window);
+        windows_.erase(it);
+    }
+
+    bool PollEvent(SystemEvent& event) override {
+        if (!videoStarted_) return false;
+        SDL_Event sdlEvent;
+        while (SDL_PollEvent(&sdlEvent) == 1)
+            if (Translate(sdlEvent, event)) return true;
+        return false;
     }
 
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override {
-        if (TakeBuffered(event)) return true;
         for (;;) {
             // A deadline already passed still takes what is queued, so that
             // overdue timers never starve the player's input.
@@ -150,9 +192,10 @@ public:
                               : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
             }
             SDL_Event sdlEvent;
-            // Not SDL_WaitEventTimeout: its wake-up message to the window can
+            // Not SDL_WaitEventTimeout: its wake-up message to a window can
             // reach the server after the window is gone (X11Window.h).
-            if (X11WaitEventTimeout(window_, &sdlEvent, timeout) == 0) {
+            SDL_Window* anyWindow = windows_.empty() ? nullptr : windows_.front().window;
+            if (X11WaitEventTimeout(anyWindow, &sdlEvent, timeout) == 0) {
                 // Without a deadline: an X event or a signal that made no
                 // event, or SDL has no queue at all. Report nothing.
                 if (!deadlineMs || timeout == 0) return false;
@@ -162,71 +205,34 @@ public:
         }
     }
 
-    bool EventPending() override {
-        if (hasBuffered_) return true;
-        if (!videoStarted_) return false;
-        SDL_PumpEvents();
-        SDL_Event sdlEvent;
-        while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-            if (Translate(sdlEvent, buffered_)) {
-                hasBuffered_ = true;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void Present(const Surface& surface, std::span<const Rect> areas) override {
-        if (!window_ || surface.Width() == 0 || surface.Height() == 0) return;
+    void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override {
+        Window* record = Find(handle);
+        if (!record || surface.Width() == 0 || surface.Height() == 0) return;
         // Fetched on every call: after a size change SDL hands out a new
         // surface and the old one is gone.
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = SDL_GetWindowSurface(record->window);
         if (!target) return;
-        // Our pixels are 0x00RRGGBB: SDL's RGB888. The blit converts if the
-        // window surface has another format, and only reads the source.
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(surface.Row(0)), surface.Width(), surface.Height(), 32,
-            surface.Width() * 4, SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* source = SourceFor(*record, surface);
         if (!source) return;
         const Rect window{0, 0, target->w, target->h};
-        std::vector<SDL_Rect> updated;
-        updated.reserve(areas.size());
+        updated_.clear();
         for (const Rect& area : areas) {
             const Rect r = Intersect(Intersect(area, surface.Bounds()), window);
             if (r.IsEmpty()) continue;
             SDL_Rect from{r.left, r.top, r.Width(), r.Height()};
             SDL_Rect to = from;
             SDL_BlitSurface(source, &from, target, &to);
-            updated.push_back(SDL_Rect{r.left, r.top, r.Width(), r.Height()});
+            updated_.push_back(from);
         }
-        SDL_FreeSurface(source);
-        if (!updated.empty()) {
-            SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
-        }
-    }
-
-    void ShowErrorBox(std::string_view caption, std::string_view text) override {
-        const std::string title(caption);
-        const std::string message(text);
-        const SDL_MessageBoxButtonData ok{
-            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-        const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, window_, title.c_str(), message.c_str(), 1, &ok,
-                                     nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-            std::cerr << title << ": " << message << std::endl;
-            return;
-        }
-        if (videoStarted_) {
-            // Clicks and keys aimed at the window while the box was open
-            // must not reach it afterwards.
-            SDL_PumpEvents();
-            SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-            hasBuffered_ = false;
-        }
+        if (!updated_.empty())
+            SDL_UpdateWindowSurfaceRects(record->window, updated_.data(), static_cast<int>(updated_.size()));
     }
 
     std::unique_ptr<Font> OpenFont(const FontRequest& request) override { return OpenSystemFont(request); }
+
+    // The desktop's sans-serif through fontconfig, at the size a message
+    // box has on the system the program was made for.
+    FontRequest MessageFont() override { return FontRequest{"sans-serif", -12}; }
 
     void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
                         std::string_view caption, const Font& font, std::uint32_t textRgb,
@@ -235,6 +241,41 @@ public:
     }
 
 private:
+    struct Window {
+        WindowHandle handle = 0;
+        SDL_Window* window = nullptr;
+        FrameExtents frame;
+        // Our memory surface as SDL sees it, made again only when its pixels move.
+        SDL_Surface* source = nullptr;
+        const void* sourcePixels = nullptr;
+    };
+
+    Window* Find(WindowHandle handle) {
+        for (Window& record : windows_)
+            if (record.handle == handle) return &record;
+        return nullptr;
+    }
+
+    SDL_Window* WindowOf(WindowHandle handle) {
+        Window* record = Find(handle);
+        return record ? record->window : nullptr;
+    }
+
+    SDL_Surface* SourceFor(Window& record, const Surface& surface) {
+        const void* pixels = surface.Row(0);
+        if (record.source && record.sourcePixels == pixels && record.source->w == surface.Width() &&
+            record.source->h == surface.Height())
+            return record.source;
+        if (record.source) SDL_FreeSurface(record.source);
+        // Our pixels are 0x00RRGGBB: SDL's RGB888. The blit converts if the
+        // window surface has another format, and only reads the source.
+        record.source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), surface.Width(),
+                                                           surface.Height(), 32, surface.Width() * 4,
+                                                           SDL_PIXELFORMAT_RGB888);
+        record.sourcePixels = record.source ? pixels : nullptr;
+        return record.source;
+    }
+
     void StartVideo(const std::string& className) {
         if (videoStarted_) return;
         // SDL reads the class from the environment when the video system
@@ -247,9 +288,7 @@ private:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // A button pressed inside hears its release outside the window.
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
-        // The system's double-click box is a few pixels wide; SDL's is 32.
-        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
-        // The click that activates the window counts too; SDL would drop a
+        // The click that activates a window counts too; SDL would drop a
         // press that comes within 10 ms of the window getting the focus.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // Before SDL_Init: SDL chains to the X error handlers it finds and
@@ -273,35 +312,27 @@ private:
         }
     }
 
-    void SetIcon(const Image& icon) {
+    static void SetIcon(SDL_Window* window, const Image& icon) {
         // 0xAARRGGBB words are SDL's ARGB8888; transparent pixels carry alpha 0.
         std::vector<Pixel> pixels = icon.pixels;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.width, icon.height, 32,
                                                                   icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return;  // a window without its icon still works
-        SDL_SetWindowIcon(window_, surface);
+        SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }
 
     bool Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
-        return TranslateEvent(sdlEvent, windowId_, event);
+        if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
+        // Events of windows already gone (or never ours) mean nothing.
+        return event.kind == SystemEvent::Kind::Quit || Find(event.window) != nullptr;
     }
 
-    bool TakeBuffered(SystemEvent& event) {
-        if (!hasBuffered_) return false;
-        event = buffered_;
-        hasBuffered_ = false;
-        return true;
-    }
-
-    SDL_Window* window_ = nullptr;
-    std::uint32_t windowId_ = 0;
+    std::vector<Window> windows_;
+    std::vector<SDL_Rect> updated_;
     bool videoStarted_ = false;
-    FrameExtents frame_;
     std::uint64_t tickOffset_ = 0;
     std::uint64_t lastNow_ = 0;
-    bool hasBuffered_ = false;
-    SystemEvent buffered_;
 };
 
 }  // namespace
@@ -312,3 +343,5 @@ std::unique_ptr<System> CreateSdlSystem() {
     }
     return std::make_unique<SdlSystem>();
 }
+
+std::unique_ptr<System> CreateNativeSystem() { return CreateSdlSystem(); }

@@ -33,7 +33,7 @@ public:
 
 private:
     FontConfigSession() {
-        if (!FcInit()) throw Exception("Cannot read the font configuration");
+        if (!FcInit()) throw Exception("Schriftkonfiguration kann nicht gelesen werden");
     }
     ~FontConfigSession() { FcFini(); }
 };
@@ -43,7 +43,7 @@ private:
 FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
     FontConfigSession::Ensure();
     PatternHolder request(FcPatternCreate());
-    if (!request.pattern) throw Exception("Out of memory while looking up a font");
+    if (!request.pattern) throw Exception("Nicht genügend Arbeitsspeicher für die Schriftsuche");
     if (!family.empty()) FcPatternAddString(request.pattern, FC_FAMILY, AsFcString(family));
     FcPatternAddInteger(request.pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request.pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -57,7 +57,7 @@ FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
     FcChar8* path = nullptr;
     if (!match.pattern || FcPatternGetString(match.pattern, FC_FILE, 0, &path) != FcResultMatch ||
         !path) {
-        throw Exception("No font is installed that could stand in for \"" + family + "\"");
+        throw Exception("Es ist keine Schrift installiert, die für „" + family + "“ einspringen könnte");
     }
 
     FontFile file;

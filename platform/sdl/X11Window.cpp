@@ -152,7 +152,8 @@ void X11SetFixedBorderWithMaximise(SDL_Window* window) {
 
 void X11KeepMaximiseOffered(SDL_Window* window) {
     const X11Handle x11 = HandleOf(window);
-    if (!x11) return;
+    // Only a window that is to maximise: a fixed-size box is left alone.
+    if (!x11 || !(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE)) return;
     const std::vector<Atom> actions = AllowedActions(x11);
     if (actions.empty()) return;  // no window manager, or one that keeps no list
     const Atom maximise = AtomNamed(x11.display, "_NET_WM_ACTION_MAXIMIZE_HORZ");

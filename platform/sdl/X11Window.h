@@ -16,7 +16,8 @@ void X11SetFixedBorderWithMaximise(SDL_Window* window);
 // Call once the window is shown: some window managers (openbox) offer no
 // maximise to a window they may not resize. Then they may resize it, but in
 // steps larger than any screen, so that no drag of an edge changes its size,
-// while a maximised window is not held to the steps.
+// while a maximised window is not held to the steps. Leaves windows that SDL
+// did not create resizable alone.
 void X11KeepMaximiseOffered(SDL_Window* window);
 
 // The name of the window's taskbar entry (WM_ICON_NAME, _NET_WM_ICON_NAME),

@@ -28,8 +28,9 @@ std::string Game::Screen() const {
     return shown + " |" + timers;
 }
 
-void SaveScreen(const Game& game, const std::string& name) {
-    const Surface& canvas = game.form().Canvas();
+void SaveScreen(const Game& game, const std::string& name) { SaveSurface(game.form().Canvas(), name); }
+
+void SaveSurface(const Surface& canvas, const std::string& name) {
     std::ofstream out(std::string(KF_SCREEN_DIR) + "/" + name + ".ppm", std::ios::binary);
     out << "P6\n" << canvas.Width() << " " << canvas.Height() << "\n255\n";
     for (int y = 0; y < canvas.Height(); ++y)

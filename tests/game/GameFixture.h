@@ -51,3 +51,4 @@ public:
 
 // Writes the window's pixels as a PNG-convertible PPM file into the build tree.
 void SaveScreen(const Game& game, const std::string& name);
+void SaveSurface(const Surface& canvas, const std::string& name);

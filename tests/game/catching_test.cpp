@@ -90,9 +90,7 @@ TEST(Catching, AGreenCornerIsPartOfTheTarget) {
 TEST(Catching, ADoubleClickCountsOneHit) {
     FrozenRound game;
     const Rect r = game.ShownTarget().BoundsRect();
-    game.system.Click(r.left + 3, r.top + 3);
-    game.system.Press(r.left + 3, r.top + 3, /*doubleClick=*/true);
-    game.system.Release(r.left + 3, r.top + 3);
+    game.system.DoubleClick(r.left + 3, r.top + 3);
     game.Settle();
     EXPECT_EQ(Treffer, 1);
 }
@@ -127,7 +125,12 @@ TEST(Catching, ALaterRoundMovesOnlyTheTrophiesItComesTo) {
     game.Click(*game.form().Nochmal);
     game.form().Zufall->SetEnabled(false);
     for (int j = 0; j < kPlacesPerTable; ++j) PosKerze[j] = {400 + j, 40 + j};
-    for (int n = 1; n <= 4; ++n) game.ClickShownTarget();
+    // Kerzea stays shown through the first hit: clicks on it are spaced
+    // apart so that none is a double-click.
+    for (int n = 1; n <= 4; ++n) {
+        game.ClickShownTarget();
+        game.Run(600);
+    }
     EXPECT_EQ(game.form().Image4->BoundsRect(), Rect::FromSize(401, 41, 25, 45));
     EXPECT_EQ(game.form().Image5->BoundsRect(), fifth);
     for (int n = 5; n <= 10; ++n) EXPECT_TRUE(game.form().Trophy(n)->Visible());

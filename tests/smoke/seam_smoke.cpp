@@ -1,12 +1,13 @@
 // kf_seam_smoke: the real SDL seam on its own, for the smoke test. A 200x100
 // window in one colour with a line of text and a button face; a left click
-// inside repaints it in another colour, a right click shows the error box and
-// repaints in a third once it is confirmed, a double-click paints a fourth;
-// a close request ends it with 0.
+// inside repaints it in another colour, a right click opens a second window
+// (a dialog) and repaints in a third once that is closed, a double-click by
+// the seam's time and distance paints a fourth; a close request ends it with 0.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "DoubleClick.h"
 #include "Exception.h"
 #include "sdl/SdlSystem.h"
 #include "Surface.h"
@@ -36,13 +37,13 @@ Image MakeIcon() {
     return icon;
 }
 
-void Paint(System& system, Surface& surface, const Font& font, std::uint32_t colour) {
+void Paint(System& system, WindowHandle window, Surface& surface, const Font& font, std::uint32_t colour) {
     surface.Fill(surface.Bounds(), colour, surface.Bounds());
     font.DrawLine(surface, 10, 10, "Päckchen", 0xFFFFFF, surface.Bounds());
     system.DrawButtonFace(surface, Rect::FromSize(100, 55, 90, 36), false, true, "Start", font, 0x000000,
                           surface.Bounds());
     const Rect all = surface.Bounds();
-    system.Present(surface, std::span<const Rect>(&all, 1));
+    system.Present(window, surface, std::span<const Rect>(&all, 1));
 }
 
 }  // namespace
@@ -53,17 +54,17 @@ int main() {
         const Image icon = MakeIcon();
         WindowSettings settings;
         settings.caption = "Seam smoke";
-        settings.className = "kf_seam_smoke";
+        settings.applicationTitle = "kf_seam_smoke";
         settings.clientWidth = kWidth;
         settings.clientHeight = kHeight;
         settings.icon = &icon;
-        system->CreateWindow(settings);
-        const FrameExtents frame = system->ShowWindow();
+        const WindowHandle window = system->OpenWindow(settings);
+        const FrameExtents frame = system->RevealWindow(window);
         const Size screen = system->ScreenSize();
         const int outerWidth = kWidth + frame.left + frame.right;
         const int outerHeight = kHeight + frame.top + frame.bottom;
-        system->MoveWindow(std::max((screen.width - outerWidth) / 2, 0),
-                           std::max((screen.height - outerHeight) / 2, 0));
+        system->PlaceWindow(window, std::max((screen.width - outerWidth) / 2, 0),
+                            std::max((screen.height - outerHeight) / 2, 0));
 
         FontRequest request;
         request.name = "Comic Sans MS";
@@ -71,45 +72,67 @@ int main() {
         const auto font = system->OpenFont(request);
         Surface surface(kWidth, kHeight);
         std::uint32_t colour = kFirstColour;
-        Paint(*system, surface, *font, colour);
+        Paint(*system, window, surface, *font, colour);
 
         const std::uint64_t watchdog = system->NowMs() + kWatchdogMs;
         SystemEvent event;
+        DoubleClickTracker doubleClicks;
         bool pressWasDouble = false;
+        WindowHandle dialog = 0;
         for (;;) {
             if (!system->WaitEvent(event, watchdog)) {
                 std::fprintf(stderr, "kf_seam_smoke: no close request within %llu ms\n",
                              static_cast<unsigned long long>(kWatchdogMs));
                 return 2;
             }
+            if (event.kind != SystemEvent::Kind::Quit && event.window != window) {
+                // The dialog only waits to be closed.
+                if (event.window == dialog && event.kind == SystemEvent::Kind::CloseRequest) {
+                    system->DisposeWindow(dialog);
+                    dialog = 0;
+                    system->ActivateWindow(window);
+                    colour = kConfirmedColour;
+                    Paint(*system, window, surface, *font, colour);
+                }
+                continue;
+            }
             switch (event.kind) {
                 case SystemEvent::Kind::MouseDown:
                     if (event.button != 1) break;
-                    pressWasDouble = event.doubleClick;
+                    pressWasDouble = doubleClicks.Press(&window, event.timeMs, event.x, event.y,
+                                                        system->DoubleClick());
                     if (pressWasDouble) {
                         colour = kDoubleClickColour;
-                        Paint(*system, surface, *font, colour);
+                        Paint(*system, window, surface, *font, colour);
                     }
                     break;
                 case SystemEvent::Kind::MouseUp:
                     if (!surface.Bounds().Contains(event.x, event.y)) break;
                     if (event.button == 1 && !pressWasDouble) {
                         colour = kClickedColour;
-                        Paint(*system, surface, *font, colour);
-                    } else if (event.button == 3) {
-                        system->ShowErrorBox("kf_seam_smoke", "Probefehler.");
-                        colour = kConfirmedColour;
-                        Paint(*system, surface, *font, colour);
+                        Paint(*system, window, surface, *font, colour);
+                    } else if (event.button == 3 && !dialog) {
+                        WindowSettings box;
+                        box.kind = WindowKind::ModalDialog;
+                        box.caption = "kf_seam_smoke";
+                        box.applicationTitle = "kf_seam_smoke";
+                        box.clientWidth = 120;
+                        box.clientHeight = 60;
+                        box.owner = window;
+                        dialog = system->OpenWindow(box);
+                        system->RevealWindow(dialog);
+                        Surface boxSurface(120, 60);
+                        boxSurface.Fill(boxSurface.Bounds(), 0xC0C0C0, boxSurface.Bounds());
+                        const Rect all = boxSurface.Bounds();
+                        system->Present(dialog, boxSurface, std::span<const Rect>(&all, 1));
                     }
                     break;
                 case SystemEvent::Kind::Exposed:
-                    Paint(*system, surface, *font, colour);
+                    Paint(*system, window, surface, *font, colour);
                     break;
                 case SystemEvent::Kind::CloseRequest:
-                    system->DestroyWindow();
                     return 0;
                 case SystemEvent::Kind::Quit:
-                    system->DestroyWindow();
                     return 3;
                 default:
                     break;

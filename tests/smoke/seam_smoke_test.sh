@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real SDL seam on a real X display: window size and place, the first
-# frame's pixels, a click that repaints, the error box, a double-click, and a window
+# frame's pixels, a click that repaints, a second window, a double-click, and a window
 # manager's close request that ends the program with 0. Skips (77) without a
 # display.
 set -euo pipefail
@@ -38,11 +38,11 @@ e2e_wait_for_pixel "$window" 100 55 000000 1000
 e2e_click "$window" 30 80
 e2e_wait_for_pixel "$window" 5 5 CC6633 5000
 
-# A right click opens the error box; Return confirms it and the program
-# carries on (it then paints its third colour).
+# A right click opens a second window, a dialog; closing it as a window
+# manager would lets the program carry on (it then paints its third colour).
 e2e_click "$window" 30 80 3
 box=$(e2e_find_window_by_title kf_seam_smoke 5000)
-e2e_press_key "$box" Return
+e2e_send_close "$box"
 e2e_wait_window_gone "$box" 5000
 e2e_wait_for_pixel "$window" 5 5 33CC66 5000
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorBoxes.h"
 #include "HeadlessSystem.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -62,6 +63,7 @@ struct TestApp {
     explicit TestApp(const std::string& description = TestFormDescription());
     ~TestApp();
     HeadlessSystem system;
+    ErrorBoxWatch boxes{system};
     TestResources resources;
     std::unique_ptr<TApplication> application;
     TTestForm* form = nullptr;

@@ -36,7 +36,7 @@ TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
     EXPECT_EQ(form.log, std::vector<std::string>{"FormCreate"});
     EXPECT_TRUE(app.system.windowCreated);
     EXPECT_FALSE(app.system.windowShown) << "the window stays hidden until the application runs";
-    EXPECT_EQ(app.system.window.className, "kistenflitz");
+    EXPECT_EQ(app.system.window.applicationTitle, "kistenflitz");
     EXPECT_EQ(app.system.window.caption, "Probe");
 }
 
@@ -63,15 +63,15 @@ TEST(CreateForm, AnErrorInOnCreateIsReportedAndCreationGoesOn) {
     TestApp app;
     ASSERT_NE(app.form, nullptr);
     EXPECT_EQ(app.application->MainForm(), app.form);
-    ASSERT_EQ(app.system.errorBoxes.size(), 1u);
-    EXPECT_EQ(app.system.errorBoxes[0].caption, "kistenflitz");
-    EXPECT_EQ(app.system.errorBoxes[0].text, "Kaputt..") << "the full stop is added whatever the text ends with";
+    ASSERT_EQ(app.boxes.shown.size(), 1u);
+    EXPECT_EQ(app.boxes.shown[0].caption, "kistenflitz");
+    EXPECT_EQ(app.boxes.shown[0].text, "Kaputt..") << "the full stop is added whatever the text ends with";
 }
 
 TEST(CreateForm, AnAbortInOnCreateIsDroppedWithoutAWord) {
     TTestForm::onCreate = [] { throw EAbort("still"); };
     TestApp app;
-    EXPECT_TRUE(app.system.errorBoxes.empty());
+    EXPECT_TRUE(app.boxes.shown.empty());
     EXPECT_EQ(app.application->MainForm(), app.form);
 }
 
@@ -80,15 +80,16 @@ TEST(HandlerErrors, ReleaseTheMouseCaptureAndTheLoopGoesOn) {
     app.form->Show();
     app.form->Lower->OnClick = [](TObject*) { throw Exception("Daneben"); };
     app.system.Click(22, 22);
+    app.Run(600);  // a second click, not a double-click
     app.system.Click(22, 22);
     app.system.Press(130, 20);  // a held button is let go when an error is reported
     app.Settle();
     app.form->OK->OnClick = [](TObject*) { throw std::runtime_error("fremd"); };
     app.system.Release(130, 20);
     app.Settle();
-    ASSERT_EQ(app.system.errorBoxes.size(), 3u);
-    EXPECT_EQ(app.system.errorBoxes[0].text, "Daneben.");
-    EXPECT_EQ(app.system.errorBoxes[2].text, "fremd.");
+    ASSERT_EQ(app.boxes.shown.size(), 3u);
+    EXPECT_EQ(app.boxes.shown[0].text, "Daneben.");
+    EXPECT_EQ(app.boxes.shown[2].text, "fremd.");
     EXPECT_FALSE(app.form->OK->Pressed());
     EXPECT_FALSE(app.application->Terminated());
 }
@@ -107,7 +108,7 @@ TEST(Closing, EachWayEndsTheLoopOnceAndAtOnce) {
         EXPECT_TRUE(app.application->Terminated()) << name;
         EXPECT_LE(app.system.NowMs(), 100u) << name;
         EXPECT_EQ(std::count(app.form->log.begin(), app.form->log.end(), "LowerClick"), 0) << name;
-        EXPECT_TRUE(app.system.errorBoxes.empty()) << name;
+        EXPECT_TRUE(app.boxes.shown.empty()) << name;
         app.application.reset();
         EXPECT_TRUE(app.system.windowDestroyed) << name << ": the clean-up destroys the window";
     }

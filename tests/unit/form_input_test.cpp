@@ -2,6 +2,9 @@
 // control takes a press, when a click is raised, and the keyboard focus.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "TestForm.h"
 
 namespace {
@@ -48,7 +51,7 @@ TEST_P(MouseRules, RaiseTheExpectedEvents) {
     app.system.Press(c.pressX, c.pressY);
     app.system.Release(c.releaseX, c.releaseY);
     if (c.secondPressIsDouble) {
-        app.system.Press(c.releaseX, c.releaseY, true);
+        app.system.Press(c.releaseX, c.releaseY);
         app.system.Release(c.releaseX, c.releaseY);
     }
     app.Settle();
@@ -84,6 +87,7 @@ TEST(MouseInput, ReleaseIsJudgedAtTheControlsNewPlace) {
     EXPECT_EQ(Joined(app.form->log), "");
 
     upper.SetLeft(40);
+    app.Run(600);  // a press of its own, not the second of a double-click
     app.system.Press(45, 45);
     app.Settle();
     upper.SetLeft(100);  // now 100..129: the pointer is inside the new place
@@ -179,4 +183,82 @@ TEST(Keyboard, ClickingAButtonGivesItTheFocus) {
     app.Settle();
     EXPECT_EQ(app.form->ActiveControl(), app.form->OK);
 }
+
+TEST(Keyboard, AButtonHeldDownBySpaceComesUpWhenTheFocusLeavesIt) {
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    SystemEvent space;
+    space.kind = SystemEvent::Kind::KeyDown;
+    space.key = Key::Space;
+    app.system.Push(space);
+    app.Settle();
+    ASSERT_TRUE(app.form->Cancel->Pressed());
+    app.system.Key(Key::Tab);
+    app.Settle();
+    EXPECT_FALSE(app.form->Cancel->Pressed()) << "drawn raised again";
+    space.kind = SystemEvent::Kind::KeyUp;
+    app.system.Push(space);
+    app.Settle();
+    EXPECT_EQ(Joined(app.form->log), "") << "the release clicks neither the old nor the new button";
+}
+
+// Presses, each with its time and place; a release follows each at once.
+struct PressSequence {
+    const char* name;
+    std::vector<std::array<int, 3>> presses;  // {ms after the first, x, y}
+    const char* expected;
+    std::function<void(TTestForm&)> prepare = [](TTestForm&) {};
+};
+
+void PrintTo(const PressSequence& c, std::ostream* out) { *out << c.name; }
+
+// The system's rule: 500 ms, and a 4 x 4 box around the first press.
+const PressSequence kPressSequences[] = {
+    {"two quick presses in one place", {{0, 50, 50}, {500, 52, 48}}, "UpperClick,UpperDblClick"},
+    {"too slow", {{0, 50, 50}, {501, 50, 50}}, "UpperClick,UpperClick"},
+    {"too far", {{0, 50, 50}, {100, 53, 50}}, "UpperClick,UpperClick"},
+    {"the third press is a plain one, the fourth a double-click again",
+     {{0, 50, 50}, {100, 50, 50}, {200, 50, 50}, {300, 50, 50}},
+     "UpperClick,UpperDblClick,UpperClick,UpperDblClick"},
+    {"a press between in another place breaks the pair", {{0, 50, 50}, {100, 22, 22}, {200, 50, 50}},
+     "UpperClick,LowerClick,UpperClick"},
+    // A button is a window of its own: a picture that appears under the
+    // pointer when the button goes away takes its first press as a press.
+    {"a press on a button, then on the picture it uncovered",
+     {{0, 130, 20}, {100, 130, 20}},
+     "OkClick,UpperClick",
+     [](TTestForm& form) {
+         form.Upper->SetBounds(125, 15, 30, 30);
+         form.OK->OnClick = [&form](TObject*) {
+             form.log.push_back("OkClick");
+             form.OK->SetVisible(false);
+         };
+     }},
+    {"two quick presses on a button are two clicks", {{0, 130, 60}, {100, 130, 60}}, "CancelClick,CancelClick"},
+};
+
+class PressRules : public ::testing::TestWithParam<PressSequence> {};
+
+TEST_P(PressRules, DoubleClicksComeOnlyFromTwoPressesInOneWindow) {
+    const PressSequence& c = GetParam();
+    TestApp app;
+    app.form->Show();
+    c.prepare(*app.form);
+    app.form->log.clear();
+    const std::uint64_t start = app.system.NowMs();
+    for (const auto& [ms, x, y] : c.presses) {
+        SystemEvent press;
+        press.kind = SystemEvent::Kind::MouseDown;
+        press.x = x;
+        press.y = y;
+        app.system.Schedule(start + static_cast<std::uint64_t>(ms), press);
+        press.kind = SystemEvent::Kind::MouseUp;
+        app.system.Schedule(start + static_cast<std::uint64_t>(ms), press);
+    }
+    app.Run(1000);
+    EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PressRules, ::testing::ValuesIn(kPressSequences));
 }  // namespace

@@ -9,6 +9,7 @@ struct FaultCase {
     const char* name;
     std::string_view from, to;  // the change made to the test description
     const char* message;        // the start, or a part, of the message
+    const char* more = "";      // a later part of it
 };
 
 const FaultCase kFaults[] = {
@@ -20,7 +21,7 @@ const FaultCase kFaults[] = {
      "TLabel 'Caption1': property 'Font.Color': expected one of clBlack"},
     {"unknown handler", "OnClick = LowerClick", "OnClick = LowerKlick", "no handler 'LowerKlick' in TTestForm"},
     {"missing picture", "resource 'upper.bmp'", "resource 'oben.bmp'", "TImage 'Upper': property 'Picture': resource 'oben.bmp' not found"},
-    {"malformed picture", "resource 'upper.bmp'", "resource 'TTESTFORM'", "TImage 'Upper': property 'Picture': resource 'TTESTFORM': bitmap:"},
+    {"malformed picture", "resource 'upper.bmp'", "resource 'TTESTFORM'", "TImage 'Upper': property 'Picture': resource 'TTESTFORM': Bitmap:"},
     {"member without component", "object Cancel: TButton", "object Abbrechen: TButton",
      "TTestForm: member 'Cancel' has no component in the description"},
     {"member of another class", "object Tick: TTimer\n    Enabled = False\n    Interval = 100\n    OnTimer = TickTimer\n",
@@ -30,6 +31,61 @@ const FaultCase kFaults[] = {
     {"a property a timer does not have", "    Interval = 100\n", "    Interval = 100\n    Visible = False\n",
      "TTimer 'Tick': unknown property 'Visible'"},
     {"negative size", "    Width = 30\n", "    Width = -30\n", "TImage 'Lower': property 'Width': expected a value of 0 or more"},
+};
+
+// Numbers outside what a window, a font or the surface can take: each is
+// refused with its place before anything of that size is built.
+const FaultCase kRefusedValues[] = {
+    {"a control's left edge beyond a window", "    Left = 20\n", "    Left = 2147483647\n",
+     "line 31, column 12: TImage 'Lower': Eigenschaft 'Left': 2147483647 liegt außerhalb des Bereichs -32768 bis "
+     "32767 für Koordinaten in einem Fenster"},
+    {"a control's top edge before a window", "    Top = 20\n", "    Top = -32769\n",
+     "line 32, column 11: TImage 'Lower': Eigenschaft 'Top': -32769 liegt außerhalb des Bereichs -32768 bis 32767 "
+     "für Koordinaten in einem Fenster"},
+    {"a width no window has", "    Width = 30\n", "    Width = 32768\n",
+     "line 33, column 13: TImage 'Lower': Eigenschaft 'Width': 32768 liegt außerhalb des Bereichs 0 bis 32767 für "
+     "Größen in einem Fenster"},
+    {"the largest height", "    Height = 30\n", "    Height = 2147483647\n",
+     "TImage 'Lower': Eigenschaft 'Height': 2147483647 liegt außerhalb des Bereichs 0 bis 32767 für Größen"},
+    {"the most negative font height", "    Font.Height = -11\n    Font.Color", "    Font.Height = -2147483648\n    Font.Color",
+     "line 27, column 19: TLabel 'Caption1': Eigenschaft 'Font.Height': -2147483648 liegt außerhalb des Bereichs "
+     "-1000 bis 1000 für Schrifthöhen in Pixeln"},
+    {"a button's font of three million pixels", "    Caption = 'OK'\n", "    Caption = 'OK'\n    Font.Height = 3000000\n",
+     "TButton 'OK': Eigenschaft 'Font.Height': 3000000 liegt außerhalb des Bereichs -1000 bis 1000"},
+    {"the form's font just too tall", "  Font.Height = -11\n  PixelsPerInch", "  Font.Height = 1001\n  PixelsPerInch",
+     "line 8, column 17: TTestForm 'TestForm': Eigenschaft 'Font.Height': 1001 liegt außerhalb des Bereichs -1000 bis "
+     "1000 für Schrifthöhen in Pixeln"},
+    {"one pixel per inch", "  PixelsPerInch = 96\n", "  PixelsPerInch = 1\n",
+     "line 9, column 19: TTestForm 'TestForm': Eigenschaft 'PixelsPerInch': 1 liegt außerhalb des Bereichs 24 bis "
+     "1200 für Pixel je Zoll"},
+    {"more pixels per inch than any screen", "  PixelsPerInch = 96\n", "  PixelsPerInch = 1201\n",
+     "Eigenschaft 'PixelsPerInch': 1201 liegt außerhalb des Bereichs 24 bis 1200"},
+    {"a line taller than a screen", "  TextHeight = 15\n", "  TextHeight = 1001\n",
+     "line 10, column 16: TTestForm 'TestForm': Eigenschaft 'TextHeight': 1001 liegt außerhalb des Bereichs 1 bis "
+     "1000 für Zeilenhöhen in Pixeln"},
+    {"a client width of 40 GB of surface", "  ClientWidth = 200\n", "  ClientWidth = 100000\n",
+     "line 3, column 17: TTestForm 'TestForm': Eigenschaft 'ClientWidth': 100000 liegt außerhalb des Bereichs 0 bis "
+     "16384 für die Client-Fläche eines Fensters"},
+    {"a client height that no vector could hold", "  ClientHeight = 100\n", "  ClientHeight = 2000000000\n",
+     "Eigenschaft 'ClientHeight': 2000000000 liegt außerhalb des Bereichs 0 bis 16384"},
+    {"a client area too large as a whole", "  ClientWidth = 200\n  ClientHeight = 100\n",
+     "  ClientWidth = 16384\n  ClientHeight = 16384\n",
+     "line 4, column 18: TTestForm 'TestForm': die Client-Fläche 16384 × 16384 hätte 268435456 Pixel, mehr als die "
+     "erlaubten 67108864"},
+    {"the form's place beyond a screen", "  Caption = 'Probe'\n", "  Caption = 'Probe'\n  Left = 40000\n",
+     "TTestForm 'TestForm': Eigenschaft 'Left': 40000 liegt außerhalb des Bereichs -32768 bis 32767"},
+    {"pixels per inch that scale the form's font too far", "  Font.Height = -11\n  PixelsPerInch = 96\n",
+     "  Font.Height = -300\n  PixelsPerInch = 24\n",
+     "line 1, column 1: TTestForm 'TestForm': die Umrechnung von 24 auf 96 Pixel je Zoll ergäbe Font.Height = "
+     "-1200, außerhalb des Bereichs -1000 bis 1000 für Schrifthöhen in Pixeln"},
+    {"a line height that scales the client area too far", "  Font.Height = -11\n  PixelsPerInch",
+     "  Font.Height = -1000\n  PixelsPerInch", "line 1, column 1: TTestForm 'TestForm': das Layoutmaß (Zeilenhöhe ",
+     " statt 15) ergäbe ClientWidth = "},
+    {"a line height that scales a place out of the window",
+     "  TextHeight = 15\n  OnCreate = FormCreate\n  object Back: TImage\n    Left = 0\n",
+     "  TextHeight = 1\n  OnCreate = FormCreate\n  object Back: TImage\n    Left = 3000\n",
+     "line 12, column 3: TImage 'Back': das Layoutmaß (Zeilenhöhe 15 statt 1) ergäbe Left = 45000, außerhalb des "
+     "Bereichs -32768 bis 32767 für Koordinaten in einem Fenster"},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -46,8 +102,11 @@ TEST_P(FaultyDescription, IsRefusedWithItsPlaceAndLeavesNothingBehind) {
         application.CreateForm(form);
         FAIL() << c.name << ": expected an error";
     } catch (const Exception& error) {
-        EXPECT_NE(error.Message().find(c.message), std::string::npos)
+        const auto at = error.Message().find(c.message);
+        EXPECT_NE(at, std::string::npos)
             << c.name << "\n expected a message with: " << c.message << "\n got: " << error.Message();
+        EXPECT_NE(error.Message().find(c.more, at == std::string::npos ? 0 : at), std::string::npos)
+            << c.name << "\n expected the message to go on with: " << c.more << "\n got: " << error.Message();
     }
     EXPECT_EQ(form, nullptr) << c.name;
     EXPECT_EQ(application.ComponentCount(), 0) << c.name;
@@ -56,6 +115,24 @@ TEST_P(FaultyDescription, IsRefusedWithItsPlaceAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultyDescription, ::testing::ValuesIn(kFaults));
+INSTANTIATE_TEST_SUITE_P(Limits, FaultyDescription, ::testing::ValuesIn(kRefusedValues));
+
+// The extremes that pass build, lay out and paint without overflow.
+TEST(FormReader, TheLargestAcceptedValuesBuildAndPaint) {
+    std::string description = TestFormDescription();
+    description = Replaced(description, "    Left = 20\n    Top = 20\n    Width = 30\n",
+                           "    Left = -32768\n    Top = 32767\n    Width = 32767\n");
+    description = Replaced(description, "    Font.Height = -11\n    Font.Color", "    Font.Height = -1000\n    Font.Color");
+    description = Replaced(description, "    Enabled = False\n    Interval = 100\n", "    Interval = 2147483647\n");
+    TestApp app(description);
+    ASSERT_NE(app.form, nullptr);
+    EXPECT_EQ(app.form->Lower->BoundsRect(), (Rect{-32768, 32767, -1, 32797}));
+    EXPECT_EQ(app.application->Timers().NextDeadline(), 2147483647u);
+    app.form->Show();
+    app.Settle();
+    EXPECT_FALSE(app.form->NeedsRepaint());
+    EXPECT_TRUE(app.boxes.shown.empty()) << "expected no error, got " << app.boxes.shown.front().text;
+}
 
 TEST(FormReader, AStoredEnabledTimerStartsCountingWhenItsSettingsAreRead) {
     TestApp app(Replaced(TestFormDescription(), "    Enabled = False\n", ""));

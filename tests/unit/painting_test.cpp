@@ -190,11 +190,10 @@ TEST_F(Painting, OnlyChangedAreasRepaintAndEqualValuesRepaintNothing) {
     app.form->Plain->SetLeft(90);  // two moves in one go: only the end state is seen
     app.Settle();
     EXPECT_EQ(app.system.presentCount, before + 1);
-    Rect all;
-    for (const Rect& r : app.system.presented) all = Union(all, r);
-    EXPECT_EQ(all, (Rect{25, 25, 100, 35})) << "old place, the place between and the new place";
+    EXPECT_EQ(app.system.presented, (std::vector<Rect>{{25, 25, 35, 35}, {90, 25, 100, 35}}))
+        << "the old place and the new one; the place between was never seen";
     EXPECT_EQ(Hex(At(95, 30)), Hex(kPlainColour));
-    EXPECT_EQ(Hex(At(85, 30)), Hex(kBackBlue)) << "the place between shows what is under it";
+    EXPECT_EQ(Hex(At(85, 30)), Hex(kBackBlue));
     EXPECT_EQ(Hex(At(27, 27)), Hex(kLowerColour));
 }
 
@@ -231,5 +230,38 @@ TEST(ClientAlignment, FollowsTheClientSize) {
     EXPECT_EQ(app.form->Upper->BoundsRect(), Rect::FromSize(40, 40, 30, 30)) << "other controls keep their places";
     EXPECT_EQ(app.form->Canvas().Width(), 300);
     EXPECT_EQ(app.form->Canvas().At(299, 149), kBackBlue);
+}
+
+// Counts its paints; draws nothing.
+class PaintCounter : public TControl {
+public:
+    using TControl::TControl;
+    void Paint(Surface&, const Rect&) override { ++paints; }
+    int paints = 0;
+};
+
+TEST_F(Painting, WhatAnOpaqueControlAboveCoversWhollyIsNotPaintedAndCoveredAreasGoOnce) {
+    auto* under = new PaintCounter(app.form);
+    under->SetBounds(45, 45, 10, 10);
+    under->SetParent(app.form);
+    auto* cover = new TLabel(app.form);  // opaque, created later: above the counter
+    cover->SetBounds(40, 40, 30, 30);
+    cover->SetParent(app.form);
+    app.Settle();
+    app.system.presented.clear();
+    under->paints = 0;
+    app.form->InvalidateRect(Rect{46, 46, 50, 50});
+    app.form->InvalidateRect(Rect{40, 40, 70, 70});  // covers the first area
+    app.Settle();
+    EXPECT_EQ(under->paints, 0) << "wholly under an opaque label";
+    EXPECT_EQ(app.system.presented, (std::vector<Rect>{{40, 40, 70, 70}})) << "the covered area is dropped";
+    EXPECT_EQ(Hex(At(50, 50)), Hex(kFormGreen)) << "the label's fill";
+    // Partly uncovered, it is painted again.
+    cover->SetLeft(50);
+    app.Settle();
+    EXPECT_EQ(under->paints, 1);
+    cover->SetTransparent(true);
+    app.Settle();
+    EXPECT_EQ(under->paints, 2) << "a transparent label covers nothing";
 }
 }  // namespace

@@ -1,7 +1,22 @@
 // The memory surface: fills and nearest-neighbour scaling cut to their clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "Surface.h"
+
+// Rectangles at the ends of int saturate instead of overflowing.
+TEST(Geometry, EdgesAndSizesSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(Rect::FromSize(kMax, kMax, kMax, 1), (Rect{kMax, kMax, kMax, kMax}));
+    EXPECT_TRUE(Rect::FromSize(kMax, 0, 10, 10).IsEmpty());
+    EXPECT_EQ(Rect::FromSize(kMin, 0, kMax, 1).right, -1);
+    EXPECT_EQ((Rect{kMin, kMin, kMax, kMax}).Width(), kMax);
+    EXPECT_EQ((Rect{kMin, kMin, kMax, kMax}).Height(), kMax);
+}
 
 TEST(Surface, FillIsCutToClipAndSurface) {
     Surface s(4, 3);
@@ -27,4 +42,44 @@ TEST(Surface, ScalingRepeatsAndDropsWithoutBlending) {
     t.DrawImage(wide, Rect{0, 0, 2, 1}, t.Bounds());
     EXPECT_EQ(t.At(0, 0), 0x010101u);
     EXPECT_EQ(t.At(1, 0), 0x030303u);
+}
+
+// Every pixel of a stretched picture comes from the column and row that
+// (x - left) * width / target width, rounded down, names: checked against
+// that formula for shrinking, enlarging and odd ratios, cut at odd places.
+TEST(Surface, StretchedPixelsComeFromTheColumnAndRowOfTheirLeftAndTopEdge) {
+    struct Case {
+        int imageWidth, imageHeight;
+        Rect target, clip;
+    };
+    const Case cases[] = {
+        {480, 342, Rect{0, 0, 565, 381}, Rect{0, 0, 565, 381}},
+        {480, 342, Rect{0, 0, 565, 381}, Rect{268, 296, 318, 333}},
+        {129, 265, Rect{24, 60, 49, 105}, Rect{30, 61, 40, 100}},
+        {3, 2, Rect{-7, -3, 10, 9}, Rect{0, 0, 10, 9}},
+        {7, 5, Rect{2, 1, 3, 2}, Rect{0, 0, 10, 9}},
+        {1000, 3, Rect{1, 1, 8, 8}, Rect{0, 0, 10, 9}},
+    };
+    for (const Case& c : cases) {
+        Image image{c.imageWidth, c.imageHeight, {}};
+        for (int i = 0; i < c.imageWidth * c.imageHeight; ++i) image.pixels.push_back(0xFF000000u | static_cast<Pixel>(i));
+        Surface surface(std::max(c.target.right, 10), std::max(c.target.bottom, 9));
+        surface.DrawImage(image, c.target, c.clip);
+        const Rect drawn = Intersect(Intersect(c.target, c.clip), surface.Bounds());
+        int wrong = 0;
+        for (int y = 0; y < surface.Height(); ++y) {
+            for (int x = 0; x < surface.Width(); ++x) {
+                std::uint32_t expected = 0;
+                if (drawn.Contains(x, y)) {
+                    const auto sx = (x - c.target.left) * std::int64_t{c.imageWidth} / c.target.Width();
+                    const auto sy = (y - c.target.top) * std::int64_t{c.imageHeight} / c.target.Height();
+                    expected = static_cast<std::uint32_t>(sy * c.imageWidth + sx);
+                }
+                if (surface.At(x, y) != expected && wrong++ < 3)
+                    ADD_FAILURE() << c.imageWidth << " x " << c.imageHeight << " into " << c.target.Width() << " x "
+                                  << c.target.Height() << ", pixel (" << x << ", " << y << "): expected " << expected
+                                  << ", got " << surface.At(x, y);
+            }
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Surface.h"
@@ -141,6 +142,45 @@ TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
     Surface surface = WhiteSurface(120, 40);
     font->DrawLine(surface, 2, 2, "Päckchen", 0x000000, surface.Bounds());
     EXPECT_FALSE(InkBox(surface).IsEmpty()) << "expected glyphs, got an untouched surface";
+}
+
+// Heights far past any description's limit neither overflow nor open a face
+// of millions of pixels: they open at the largest height there is.
+TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
+    const int largest = OpenSystemFont(ComicSans(-LargestFontHeight))->LineHeight();
+    for (const int height : {std::numeric_limits<int>::min(), -3'000'000, 3'000'000, std::numeric_limits<int>::max()}) {
+        const int got = OpenSystemFont(ComicSans(height))->LineHeight();
+        if (height < 0) {
+            EXPECT_EQ(got, largest) << "Height " << height << ": expected the line of " << -LargestFontHeight
+                                    << ", " << largest << ", got " << got;
+        } else {
+            EXPECT_GT(got, 0) << "Height " << height << ": expected a line, got " << got;
+            EXPECT_LE(got, largest) << "Height " << height << ": expected at most " << largest << ", got " << got;
+        }
+    }
+}
+
+// A line drawn again comes from the face's rendered lines: it must take the
+// new colour and land exactly where a first drawing would. On white, a red
+// and a blue drawing of the same line mirror each other channel for channel.
+TEST(SystemFonts, ALineDrawnAgainTakesItsNewColourAndPlace) {
+    const auto font = OpenSystemFont(ComicSans(-35));
+    Surface red = WhiteSurface(200, 60);
+    font->DrawLine(red, 10, 5, "Nochmal", 0xFF0000, red.Bounds());
+    Surface blue = WhiteSurface(200, 60);
+    font->DrawLine(blue, 10, 5, "Nochmal", 0x0000FF, blue.Bounds());
+    ASSERT_FALSE(InkBox(blue).IsEmpty()) << "expected glyphs, got an untouched surface";
+    int differing = 0;
+    for (int y = 0; y < red.Height(); ++y) {
+        for (int x = 0; x < red.Width(); ++x) {
+            const std::uint32_t level = (red.At(x, y) >> 8) & 0xFF;
+            const std::uint32_t expected = (level << 16) | (level << 8) | 0xFF;
+            if (blue.At(x, y) != expected && differing++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << expected << ", got "
+                              << blue.At(x, y) << std::dec;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(SystemFonts, EmptyTextIsNothing) {

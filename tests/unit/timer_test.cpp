@@ -2,6 +2,8 @@
 // and off does, ticks only from the running loop, no bursts when late.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestForm.h"
 
 namespace {
@@ -63,8 +65,8 @@ TEST(Timer, AnErrorInTheHandlerIsReportedAndTheTimerRunsOn) {
     app.form->Tick->SetEnabled(true);
     app.Run(250);
     EXPECT_EQ(app.form->tickTimes, (Times{100, 200}));
-    ASSERT_EQ(app.system.errorBoxes.size(), 2u);
-    EXPECT_EQ(app.system.errorBoxes[0].text, "Zu spät.");
+    ASSERT_EQ(app.boxes.shown.size(), 2u);
+    EXPECT_EQ(app.boxes.shown[0].text, "Zu spät.");
     EXPECT_TRUE(app.form->Tick->Enabled());
 }
 
@@ -139,5 +141,19 @@ TEST(Timer, NeedsAnIntervalAndAHandlerToRun) {
     app.Run(500);
     EXPECT_TRUE(app.form->tickTimes.empty());
     EXPECT_FALSE(app.application->Timers().NextDeadline().has_value());
+}
+// The longest interval at the end of the clock: the deadline stays at the
+// end instead of wrapping round to a time long past.
+TEST(Timer, ADeadlinePastTheEndOfTheClockStaysAtItsEnd) {
+    TestApp app;
+    TTimer& timer = *app.form->Tick;
+    timer.SetInterval(std::numeric_limits<std::int32_t>::max());
+    constexpr std::uint64_t kEnd = std::numeric_limits<std::uint64_t>::max();
+    TimerQueue& queue = app.application->Timers();
+    queue.Start(timer, kEnd - 10);
+    EXPECT_EQ(queue.NextDeadline(), kEnd);
+    queue.Rearm(timer, kEnd - 5);
+    EXPECT_EQ(timer.Deadline(), kEnd) << "expected the end of the clock, got " << timer.Deadline();
+    queue.Stop(timer);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // kf_artconv: turns renders and pixel maps into the stored forms of the
-// game's artwork. Run by tools/art/render.sh; not part of the game's build.
+// game's artwork (run by tools/art/render.sh), and the icon into the
+// desktop's icon files (run by the build for installing).
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -8,9 +9,11 @@
 
 #include "BmpWriter.h"
 #include "FixedPalette.h"
+#include "IconReader.h"
 #include "IconWriter.h"
 #include "OwnPalette.h"
 #include "PixelMap.h"
+#include "PngWriter.h"
 #include "Ppm.h"
 #include "Reduce.h"
 #include "Strips.h"
@@ -28,13 +31,20 @@ int Usage() {
                  "  kf_artconv parcel RENDER.ppm FACTOR OUT.bmp   reduce, own palette around (0,115,0), RLE8\n"
                  "  kf_artconv icon   MAP.txt OUT.ico             32 x 32 pixel map to a 4 bpp icon\n"
                  "  kf_artconv motif  MAP.txt SCALE OUT.ppm       pixel map to an image map for POV-Ray\n"
-                 "  kf_artconv combine OUT.ppm ROWS STRIP.ppm...  join strip renders of ROWS rows each\n";
+                 "  kf_artconv combine OUT.ppm ROWS STRIP.ppm...  join strip renders of ROWS rows each\n"
+                 "  kf_artconv png    ICON.ico SIDE OUT.png       the icon at SIDE x SIDE, nearest neighbour, mask as alpha\n";
     return 2;
 }
 
 int Factor(const std::string& text) {
     const int value = std::atoi(text.c_str());
     if (value < 1 || value > 64) throw std::invalid_argument("factor '" + text + "' is not between 1 and 64");
+    return value;
+}
+
+int Side(const std::string& text) {
+    const int value = std::atoi(text.c_str());
+    if (value < 1 || value > 1024) throw std::invalid_argument("side '" + text + "' is not between 1 and 1024");
     return value;
 }
 
@@ -59,6 +69,10 @@ int main(int argc, char** argv) {
             art::WriteFileBytes(argv[4], bytes);
         } else if (command == "icon" && argc == 4) {
             art::WriteFileBytes(argv[3], art::EncodeIcon(art::ParsePixelMap(ReadText(argv[2]))));
+        } else if (command == "png" && argc == 5) {
+            const int side = Side(argv[3]);
+            const art::PixelMap icon = art::ParseIcon(art::ReadFileBytes(argv[2]));
+            art::WriteFileBytes(argv[4], art::EncodePng(art::ScaleNearest(icon, side, side)));
         } else if (command == "combine" && argc >= 5) {
             const int rows = std::atoi(argv[3]);
             std::vector<art::RgbImage> strips;

@@ -98,4 +98,26 @@ RgbImage PixelMapToImage(const PixelMap& map, int scale) {
     return image;
 }
 
+PixelMap ScaleNearest(const PixelMap& map, int width, int height) {
+    if (width <= 0 || height <= 0 || map.width <= 0 || map.height <= 0)
+        throw std::runtime_error("scale: " + std::to_string(map.width) + " x " + std::to_string(map.height) + " to " +
+                                 std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    // The centre of new pixel x lies at old (x + 1/2) * old / new, in whole
+    // numbers (2x + 1) * old / (2 new). A centre on the edge between two old
+    // pixels takes the upper or left one, so halving keeps pixels 0, 2, 4...
+    const auto source = [](int position, int from, int to) {
+        const long long centre = (2 * static_cast<long long>(position) + 1) * from;
+        return static_cast<int>((centre - 1) / (2 * static_cast<long long>(to)));
+    };
+    PixelMap scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            scaled.pixels.push_back(map.At(source(x, map.width, width), source(y, map.height, height)));
+    }
+    return scaled;
+}
+
 }  // namespace art

@@ -42,4 +42,9 @@ PixelMap ParsePixelMap(std::string_view text);
 // Every pixel repeated `scale` times across and down; no transparency allowed.
 RgbImage PixelMapToImage(const PixelMap& map, int scale);
 
+// Nearest-neighbour scaling to any size, transparency kept: each new pixel
+// takes the old one under its centre, so whole-number enlargements repeat
+// every pixel alike and halving takes every second one, from the first.
+PixelMap ScaleNearest(const PixelMap& map, int width, int height);
+
 }  // namespace art

@@ -1,0 +1,58 @@
+// The functions of WebBridge.h, linked into the program with --js-library:
+// they only turn the program's pointers into values and call the page's side
+// (kfPage, from page.js), which does the work.
+mergeInto(LibraryManager.library, {
+  kf_window_open: function (dialog, caption, width, height, iconPixels, iconWidth, iconHeight, owner) {
+    var icon = iconPixels ? HEAPU32.subarray(iconPixels >> 2, (iconPixels >> 2) + iconWidth * iconHeight) : null;
+    return kfPage.openWindow(!!dialog, UTF8ToString(caption), width, height, icon, iconWidth, iconHeight, owner);
+  },
+  kf_window_reveal: function (window, frame) {
+    HEAP32.set(kfPage.revealWindow(window), frame >> 2);
+  },
+  kf_window_place: function (window, left, top) {
+    kfPage.placeWindow(window, left, top);
+  },
+  kf_window_bounds: function (window, bounds) {
+    HEAP32.set(kfPage.windowBounds(window), bounds >> 2);
+  },
+  kf_window_activate: function (window) {
+    kfPage.activateWindow(window);
+  },
+  kf_window_dispose: function (window) {
+    kfPage.disposeWindow(window);
+  },
+  kf_window_present: function (window, pixels, surfaceWidth, surfaceHeight, edges, count) {
+    var source = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + surfaceWidth * surfaceHeight);
+    kfPage.present(window, source, surfaceWidth, HEAP32.subarray(edges >> 2, (edges >> 2) + 4 * count));
+  },
+  kf_screen_size: function (size) {
+    HEAP32.set(kfPage.screenSize(), size >> 2);
+  },
+  kf_event_poll: function (fields) {
+    var event = kfPage.nextEvent();
+    if (!event) return 0;
+    HEAP32.set(event, fields >> 2);
+    return 1;
+  },
+  kf_event_wait: function (timeoutMs) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      kfPage.sleep(timeoutMs, wakeUp);
+    });
+  },
+  kf_font_metrics: function (family, numbers) {
+    HEAP32.set(kfPage.fontMetrics(UTF8ToString(family)), numbers >> 2);
+  },
+  kf_text_width: function (font, text) {
+    return kfPage.textWidth(UTF8ToString(font), UTF8ToString(text));
+  },
+  kf_text_coverage: function (font, text, width, height, originX, baseline, coverage) {
+    kfPage.textCoverage(UTF8ToString(font), UTF8ToString(text), width, height, originX, baseline,
+                        HEAPU8.subarray(coverage, coverage + width * height));
+  },
+  kf_program_path: function (buffer, size) {
+    return stringToUTF8(kfPage.programPath(), buffer, size);
+  },
+  kf_program_ended: function () {
+    kfPage.ended(null);
+  },
+});

@@ -1,0 +1,428 @@
+// The page's side of the browser seam, run ahead of the program (--pre-js):
+// windows as canvases in frames of the page, the input queue that the wait
+// sleeps on, text through the canvas, the fonts shipped with the page, and
+// the notice when the program has ended.
+var kfPage = (function () {
+  'use strict';
+
+  // The numbers of WebBridge.h.
+  var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5;
+  var KEYS = { 'Enter': 0, ' ': 1, 'Spacebar': 1, 'Tab': 2, 'Escape': 3, 'Esc': 3 };
+  var FONTS = [
+    { family: 'Comic Neue', file: 'fonts/ComicNeue-Regular.otf' },
+    { family: 'DejaVu Sans', file: 'fonts/DejaVuSans.ttf' },
+  ];
+  var scriptPath = document.currentScript ? new URL(document.currentScript.src).pathname : 'kistenflitz.js';
+
+  var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown }
+  var nextHandle = 1;
+  var active = 0;    // the window the keys go to
+  var capture = 0;   // the window that hears the mouse from a press to the release
+  var queue = [];
+  var wake = null;   // the sleeping wait's resumption
+  var wakeTimer = 0;
+  var finished = false;
+
+  // --- input ---
+
+  function push(event) {
+    queue.push(event);
+    if (!wake) return;
+    var resume = wake;
+    wake = null;
+    clearTimeout(wakeTimer);
+    resume(1);
+  }
+
+  function sleep(timeoutMs, wakeUp) {
+    if (queue.length) {
+      wakeUp(1);
+      return;
+    }
+    wake = wakeUp;
+    if (timeoutMs >= 0) {
+      wakeTimer = setTimeout(function () {
+        if (wake !== wakeUp) return;
+        wake = null;
+        wakeUp(0);
+      }, Math.min(timeoutMs, 0x7fffffff));
+    }
+  }
+
+  function nextEvent() {
+    var e = queue.shift();
+    if (!e) return null;
+    return [e.kind, e.window, e.time, e.x || 0, e.y || 0, e.button || 0, e.key || 0, e.shift ? 1 : 0, 0, 0];
+  }
+
+  // Input is stamped on the clock of performance.now(), the program's NowMs.
+  function stamp(event) {
+    var now = performance.now();
+    var time = event.timeStamp;
+    return Math.floor(time > 0 && time <= now + 1000 ? time : now);
+  }
+
+  function pointIn(record, event) {
+    var box = record.canvas.getBoundingClientRect();
+    return { x: Math.floor(event.clientX - box.left), y: Math.floor(event.clientY - box.top) };
+  }
+
+  // A window with a modal dialog open over it takes no activation.
+  function blocked(handle) {
+    for (var key in windows) {
+      var other = windows[key];
+      if (other.dialog && other.shown && other.owner === handle) return true;
+    }
+    return false;
+  }
+
+  function mouseDown(record, event) {
+    event.preventDefault();
+    if (!blocked(record.handle)) activateWindow(record.handle);
+    if (!capture) capture = record.handle;
+    var point = pointIn(record, event);
+    push({ kind: MOUSE_DOWN, window: record.handle, time: stamp(event), x: point.x, y: point.y,
+           button: event.button + 1 });
+  }
+
+  // The release goes to the window that holds the press, wherever it happens.
+  function mouseUp(event) {
+    var record = windows[capture];
+    if (!record) {
+      for (var key in windows)
+        if (windows[key].canvas === event.target) record = windows[key];
+    }
+    if (event.buttons === 0) capture = 0;
+    if (!record) return;
+    var point = pointIn(record, event);
+    push({ kind: MOUSE_UP, window: record.handle, time: stamp(event), x: point.x, y: point.y,
+           button: event.button + 1 });
+  }
+
+  function key(kind, event) {
+    var code = KEYS[event.key];
+    if (code === undefined || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (!windows[active]) return;
+    event.preventDefault();
+    push({ kind: kind, window: active, time: stamp(event), key: code, shift: event.shiftKey });
+  }
+
+  document.addEventListener('mouseup', mouseUp);
+  document.addEventListener('keydown', function (event) { key(KEY_DOWN, event); });
+  document.addEventListener('keyup', function (event) { key(KEY_UP, event); });
+
+  // --- windows ---
+
+  function iconUrl(pixels, width, height) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    var image = context.createImageData(width, height);
+    var out = new Uint32Array(image.data.buffer);
+    // 0xAARRGGBB words to the canvas's bytes R, G, B, A (little-endian).
+    for (var i = 0; i < out.length; ++i) {
+      var p = pixels[i];
+      out[i] = (p & 0xff00ff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
+    }
+    context.putImageData(image, 0, 0);
+    return canvas.toDataURL('image/png');
+  }
+
+  function screenElement() {
+    return document.getElementById('kf-screen') || document.body;
+  }
+
+  function openWindow(dialog, caption, width, height, icon, iconWidth, iconHeight, owner) {
+    var handle = nextHandle++;
+    var frame = document.createElement('div');
+    frame.className = dialog ? 'kf-window kf-dialog' : 'kf-window';
+    frame.hidden = true;
+    var bar = document.createElement('div');
+    bar.className = 'kf-title';
+    var url = icon ? iconUrl(icon, iconWidth, iconHeight) : null;
+    if (url) {
+      var image = document.createElement('img');
+      image.className = 'kf-icon';
+      image.alt = '';
+      image.src = url;
+      bar.appendChild(image);
+    }
+    var text = document.createElement('span');
+    text.className = 'kf-caption';
+    text.textContent = caption;
+    bar.appendChild(text);
+    var close = document.createElement('button');
+    close.className = 'kf-close';
+    close.type = 'button';
+    close.title = 'Schließen';
+    close.textContent = '\u00d7';
+    bar.appendChild(close);
+    var canvas = document.createElement('canvas');
+    canvas.className = 'kf-client';
+    canvas.width = width;
+    canvas.height = height;
+    frame.appendChild(bar);
+    frame.appendChild(canvas);
+    screenElement().appendChild(frame);
+
+    // Our pixels come from memory, and whoever reads them back (a test, a
+    // screenshot) reads them from memory too: the canvas stays in memory.
+    var record = { handle: handle, dialog: dialog, owner: owner, frame: frame, canvas: canvas,
+                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false };
+    windows[handle] = record;
+    canvas.addEventListener('mousedown', function (event) { mouseDown(record, event); });
+    canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    canvas.addEventListener('contextrestored', function () { push({ kind: EXPOSED, window: handle, time: 0 }); });
+    close.addEventListener('mousedown', function (event) { event.stopPropagation(); });
+    close.addEventListener('click', function () {
+      push({ kind: CLOSE_REQUEST, window: handle, time: Math.floor(performance.now()) });
+    });
+    frame.addEventListener('mousedown', function () {
+      if (!blocked(handle)) activateWindow(handle);
+    });
+    draggable(record, bar);
+    if (!dialog) {
+      // The page's title and icon are the main window's title bar and taskbar entry.
+      document.title = caption;
+      if (url) setFavicon(url);
+      document.body.dataset.kfState = 'running';
+    }
+    return handle;
+  }
+
+  // The title bar moves its window within the page, as a title bar does on the desktop.
+  function draggable(record, bar) {
+    var grip = null;
+    bar.addEventListener('pointerdown', function (event) {
+      if (event.button !== 0 || event.target.closest('.kf-close') || blocked(record.handle)) return;
+      event.preventDefault();
+      activateWindow(record.handle);
+      bar.setPointerCapture(event.pointerId);
+      grip = { x: event.clientX - record.frame.offsetLeft, y: event.clientY - record.frame.offsetTop };
+    });
+    bar.addEventListener('pointermove', function (event) {
+      if (!grip) return;
+      placeWindow(record.handle, Math.max(0, Math.round(event.clientX - grip.x)),
+                  Math.max(0, Math.round(event.clientY - grip.y)));
+    });
+    var release = function () { grip = null; };
+    bar.addEventListener('pointerup', release);
+    bar.addEventListener('pointercancel', release);
+  }
+
+  function setFavicon(url) {
+    var link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+      link = document.createElement('link');
+      link.rel = 'icon';
+      document.head.appendChild(link);
+    }
+    link.href = url;
+  }
+
+  function revealWindow(handle) {
+    var record = windows[handle];
+    if (!record) return [0, 0, 0, 0];
+    record.frame.hidden = false;
+    record.shown = true;
+    activateWindow(handle);
+    var frame = record.frame, canvas = record.canvas;
+    var left = frame.clientLeft + canvas.offsetLeft;
+    var top = frame.clientTop + canvas.offsetTop;
+    return [left, top, frame.offsetWidth - left - canvas.offsetWidth, frame.offsetHeight - top - canvas.offsetHeight];
+  }
+
+  function placeWindow(handle, left, top) {
+    var record = windows[handle];
+    if (!record) return;
+    record.frame.style.left = left + 'px';
+    record.frame.style.top = top + 'px';
+  }
+
+  function windowBounds(handle) {
+    var record = windows[handle];
+    if (!record) return [0, 0, 0, 0];
+    var frame = record.frame;
+    return [frame.offsetLeft, frame.offsetTop, frame.offsetWidth, frame.offsetHeight];
+  }
+
+  function activateWindow(handle) {
+    if (!windows[handle]) return;
+    active = handle;
+    for (var key in windows) windows[key].frame.classList.toggle('kf-active', windows[key].handle === handle);
+  }
+
+  function disposeWindow(handle) {
+    var record = windows[handle];
+    if (!record) return;
+    record.frame.remove();
+    delete windows[handle];
+    if (capture === handle) capture = 0;
+    if (active === handle) active = 0;
+  }
+
+  // Our pixels are 0x00RRGGBB words; the canvas wants the bytes R, G, B, A.
+  function present(handle, pixels, surfaceWidth, edges) {
+    var record = windows[handle];
+    if (!record) return;
+    for (var i = 0; i < edges.length; i += 4) {
+      var left = edges[i], top = edges[i + 1];
+      var right = Math.min(edges[i + 2], record.canvas.width), bottom = Math.min(edges[i + 3], record.canvas.height);
+      var width = right - left, height = bottom - top;
+      if (width <= 0 || height <= 0) continue;
+      var image = record.context.createImageData(width, height);
+      var out = new Uint32Array(image.data.buffer);
+      var o = 0;
+      for (var y = top; y < bottom; ++y) {
+        var row = y * surfaceWidth;
+        for (var x = left; x < right; ++x) {
+          var p = pixels[row + x];
+          out[o++] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
+        }
+      }
+      record.context.putImageData(image, left, top);
+    }
+  }
+
+  function screenSize() {
+    var root = document.documentElement;
+    return [root.clientWidth, root.clientHeight];
+  }
+
+  // --- text ---
+
+  var metrics = {};
+  var textCanvas = null, textContext = null;
+  var advances = new Map();
+
+  // The numbers the layout needs from a font file: units per em (head), the
+  // Windows cell (OS/2 usWinAscent, usWinDescent) and the underline (post).
+  function readMetrics(buffer) {
+    var view = new DataView(buffer);
+    var tables = {};
+    var count = view.getUint16(4);
+    for (var i = 0; i < count; ++i) {
+      var record = 12 + 16 * i;
+      var tag = String.fromCharCode(view.getUint8(record), view.getUint8(record + 1),
+                                    view.getUint8(record + 2), view.getUint8(record + 3));
+      tables[tag] = view.getUint32(record + 8);
+    }
+    var result = [1000, 800, 200, -100, 50];
+    if (tables['head'] !== undefined) result[0] = view.getUint16(tables['head'] + 18);
+    if (tables['OS/2'] !== undefined) {
+      result[1] = view.getUint16(tables['OS/2'] + 74);
+      result[2] = view.getUint16(tables['OS/2'] + 76);
+    } else if (tables['hhea'] !== undefined) {
+      result[1] = view.getInt16(tables['hhea'] + 4);
+      result[2] = -view.getInt16(tables['hhea'] + 6);
+    }
+    if (tables['post'] !== undefined) {
+      result[3] = view.getInt16(tables['post'] + 8);
+      result[4] = view.getInt16(tables['post'] + 10);
+    }
+    return result;
+  }
+
+  function fontMetrics(family) {
+    return metrics[family] || [0, 0, 0, 0, 0];
+  }
+
+  function contextFor() {
+    if (!textCanvas) {
+      textCanvas = document.createElement('canvas');
+      textContext = textCanvas.getContext('2d', { willReadFrequently: true });
+    }
+    return textContext;
+  }
+
+  // Glyph by glyph at whole-pixel advances and without kerning, as the
+  // desktop's renderer sets a line.
+  function advance(font, character) {
+    var id = font + '\n' + character;
+    var width = advances.get(id);
+    if (width === undefined) {
+      var context = contextFor();
+      context.font = font;
+      context.fontKerning = 'none';
+      width = Math.round(context.measureText(character).width);
+      advances.set(id, width);
+    }
+    return width;
+  }
+
+  function textWidth(font, text) {
+    var width = 0;
+    for (var character of text) width += advance(font, character);
+    return width;
+  }
+
+  function textCoverage(font, text, width, height, originX, baseline, coverage) {
+    var context = contextFor();
+    if (textCanvas.width < width || textCanvas.height < height) {
+      textCanvas.width = Math.max(textCanvas.width, width);
+      textCanvas.height = Math.max(textCanvas.height, height);
+    }
+    context.clearRect(0, 0, width, height);
+    context.font = font;
+    context.fontKerning = 'none';
+    context.textBaseline = 'alphabetic';
+    context.fillStyle = '#000';
+    var x = originX;
+    for (var character of text) {
+      context.fillText(character, x, baseline);
+      x += advance(font, character);
+    }
+    var data = context.getImageData(0, 0, width, height).data;
+    for (var i = 0, n = width * height; i < n; ++i) coverage[i] = data[4 * i + 3];
+  }
+
+  function loadFonts() {
+    addRunDependency('kf-fonts');
+    Promise.all(FONTS.map(function (font) {
+      return fetch(font.file).then(function (response) {
+        if (!response.ok) throw new Error(font.file + ': ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      }).then(function (buffer) {
+        metrics[font.family] = readMetrics(buffer);
+        var face = new FontFace(font.family, buffer);
+        document.fonts.add(face);
+        return face.load();
+      });
+    })).then(function () {
+      removeRunDependency('kf-fonts');
+    }, function (error) {
+      ended('Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
+    });
+  }
+
+  // --- the end ---
+
+  function ended(reason) {
+    if (finished) return;
+    finished = true;
+    for (var key in windows) windows[key].frame.remove();
+    windows = {};
+    active = capture = 0;
+    document.body.dataset.kfState = 'ended';
+    var notice = document.getElementById('kf-ended');
+    if (!notice) return;
+    var why = notice.querySelector('.kf-reason');
+    if (why && reason) why.textContent = reason;
+    notice.hidden = false;
+    var again = notice.querySelector('button');
+    if (again) again.focus();
+  }
+
+  Module['preRun'] = [loadFonts].concat(Module['preRun'] || []);
+  Module['onAbort'] = function () {
+    ended('Das Spiel ist mit einem Fehler abgebrochen.');
+  };
+
+  return {
+    openWindow: openWindow, revealWindow: revealWindow, placeWindow: placeWindow, windowBounds: windowBounds,
+    activateWindow: activateWindow, disposeWindow: disposeWindow, present: present, screenSize: screenSize,
+    nextEvent: nextEvent, sleep: sleep, fontMetrics: fontMetrics, textWidth: textWidth,
+    textCoverage: textCoverage, programPath: function () { return scriptPath; }, ended: ended,
+  };
+})();

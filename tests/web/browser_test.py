@@ -1,0 +1,500 @@
+#!/usr/bin/python3
+"""The game on its page in headless Chromium, driven through the browser's own
+input (CDP) and judged from the canvas's pixels: the start screen as the
+desktop draws it, Space and Enter press "Start", a hit where the generator
+puts the target, time-up after 30 s, another round, the farewell and the
+page's end notice 5 s later, the mouse's capture and the title bar's close;
+and on a test page of its own, the error box over its window.
+
+Usage: browser_test.py WEB_BUILD_DIR [DESKTOP_START_PNG] [ARTIFACT_DIR]
+  (WEB_BUILD_DIR holds site/, the game's page, and box-site/, the error box's)
+"""
+import base64
+import functools
+import http.server
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+WIDTH, HEIGHT = 565, 381
+GREEN = (0x00, 0x80, 0x00)          # the window colour
+BACKDROP = (0x00, 0x73, 0x00)       # around each view of the parcel
+RED = (0xFF, 0x00, 0x00)
+FERTIG = (208, 40, 145, 49)          # Label1
+COUNTER = (504, 0, 57, 49)
+GREETING = (86, 40, 393, 217)        # Label2
+START_BUTTON = (202, 240, 161, 49)
+ENDE_BUTTON = (116, 208, 165, 49)
+NOCHMAL_BUTTON = (284, 208, 165, 49)
+FAREWELL_KERZE = (268, 296)
+ROUND_MS = 30000
+CLOSE_MS = 5000
+
+# --- the generator, as the game runs it --------------------------------------
+MULTIPLIER = 0x0000015A00004E35
+
+
+def places(seconds):
+    """Where the three views stand during the calendar second `seconds`:
+    each draw reseeds from the clock, so x and y are the first two outputs."""
+    state = seconds & 0xFFFFFFFF
+    outputs = []
+    for _ in range(2):
+        state = (state * MULTIPLIER + 1) & 0xFFFFFFFFFFFFFFFF
+        outputs.append((state >> 32) & 0x7FFFFFFF)
+    return {name: (outputs[0] % bx, outputs[1] % by)
+            for name, (bx, by) in (("Kerze", (520, 360)), ("Kerzea", (500, 340)), ("Kerzeb", (510, 350)))}
+
+
+# --- the harness ----------------------------------------------------------------
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Results:
+    def __init__(self, artifacts):
+        self.passed = 0
+        self.failed = 0
+        self.artifacts = artifacts
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok   {name}")
+        else:
+            self.failed += 1
+            print(f"FAIL {name}: {detail}")
+        return ok
+
+
+class Page:
+    """The browser with the game's page; coordinates are the main window's client pixels."""
+
+    def __init__(self, url, profile):
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--window-size=1024,768", f"--user-data-dir={profile}"):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.url = url
+        self.console = []
+
+    def open(self):
+        self.driver.get(self.url)
+        self.wait_for(lambda: self.state() == "running", 15, "the page to start the game")
+        self.wait_for(lambda: self.pixel(2, 2) == GREEN, 5, "the green start screen")
+
+    def quit(self):
+        self.driver.quit()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def state(self):
+        return self.js("return document.body.dataset.kfState")
+
+    def origin(self):
+        """The main window's client area on the page."""
+        box = self.js("var r = document.querySelector('.kf-window:not(.kf-dialog) canvas')"
+                      ".getBoundingClientRect(); return [r.left, r.top];")
+        return box[0], box[1]
+
+    def shot(self):
+        """The main window's client pixels as RGBA bytes."""
+        data = self.js("""
+            var canvas = document.querySelector('.kf-window:not(.kf-dialog) canvas');
+            if (!canvas) return null;
+            var bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            var text = '';
+            for (var i = 0; i < bytes.length; i += 32768)
+                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+            return btoa(text);""")
+        return base64.b64decode(data) if data else None
+
+    def save(self, name, directory):
+        url = self.js("var c = document.querySelector('.kf-window canvas'); return c ? c.toDataURL() : null")
+        if url and directory:
+            with open(os.path.join(directory, name + ".png"), "wb") as out:
+                out.write(base64.b64decode(url.split(",", 1)[1]))
+
+    def pixel(self, x, y, shot=None):
+        shot = shot or self.shot()
+        if not shot:
+            return None
+        i = 4 * (y * WIDTH + x)
+        return tuple(shot[i:i + 3])
+
+    def count(self, box, colour):
+        """How many pixels of `box` have `colour`, read in the page (cheap enough to poll)."""
+        return self.js("""
+            var b = arguments[0], c = arguments[1];
+            var canvas = document.querySelector('.kf-window:not(.kf-dialog) canvas');
+            if (!canvas) return -1;
+            var d = canvas.getContext('2d').getImageData(b[0], b[1], b[2], b[3]).data, n = 0;
+            for (var i = 0; i < d.length; i += 4) if (d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2]) ++n;
+            return n;""", list(box), list(colour))
+
+    def now_ms(self):
+        return self.js("return Date.now()")
+
+    # Input through the browser's own pipeline, as a real device gives it.
+    def mouse(self, kind, x, y, on_page=False):
+        if not on_page:
+            left, top = self.origin()
+            x, y = left + x, top + y
+        params = {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1}
+        if kind == "mouseMoved":
+            params = {"type": kind, "x": x, "y": y, "button": "left" if self.pressing else "none",
+                      "buttons": 1 if self.pressing else 0}
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", params)
+
+    pressing = False
+
+    def press(self, x, y, on_page=False):
+        self.mouse("mousePressed", x, y, on_page)
+        self.pressing = True
+
+    def release(self, x, y, on_page=False):
+        self.pressing = False
+        self.mouse("mouseReleased", x, y, on_page)
+
+    def click(self, x, y, on_page=False):
+        self.press(x, y, on_page)
+        self.release(x, y, on_page)
+
+    def click_centre(self, box):
+        self.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
+
+    def key(self, name):
+        codes = {"Space": (" ", "Space", 32, " "), "Enter": ("Enter", "Enter", 13, "\r")}
+        key, code, virtual, text = codes[name]
+        for kind in ("keyDown", "keyUp"):
+            params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual}
+            if kind == "keyDown":
+                params["text"] = text
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", params)
+
+    def wait_for(self, condition, seconds, what):
+        deadline = time.monotonic() + seconds
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"expected {what} within {seconds} s, it did not come")
+            time.sleep(0.05)
+
+    def collect_console(self):
+        self.console += self.driver.get_log("browser")
+
+
+def count(shot, box, colour):
+    x0, y0, w, h = box
+    n = 0
+    for y in range(max(y0, 0), min(y0 + h, HEIGHT)):
+        row = 4 * y * WIDTH
+        for x in range(max(x0, 0), min(x0 + w, WIDTH)):
+            i = row + 4 * x
+            if tuple(shot[i:i + 3]) == colour:
+                n += 1
+    return n
+
+
+def region(shot, box):
+    x0, y0, w, h = box
+    return b"".join(shot[4 * (y * WIDTH + max(x0, 0)):4 * (y * WIDTH + min(x0 + w, WIDTH))]
+                    for y in range(max(y0, 0), min(y0 + h, HEIGHT)))
+
+
+def backdrop_at(shot, place, size):
+    """The four corners of a parcel's picture show its dark green backdrop."""
+    x, y = place
+    w, h = size
+    corners = [(x + 1, y + 1), (x + w - 2, y + 1), (x + 1, y + h - 2), (x + w - 2, y + h - 2)]
+    inside = [(cx, cy) for cx, cy in corners if cx < WIDTH and cy < HEIGHT]
+    return all(tuple(shot[4 * (cy * WIDTH + cx):4 * (cy * WIDTH + cx) + 3]) == BACKDROP for cx, cy in inside)
+
+
+def compare_with_desktop(page, reference_png):
+    """Pixels that differ, and those of them farther than 2 px from the
+    desktop's ink (anything not the window colour): glyph edges may differ,
+    the layout may not."""
+    with open(reference_png, "rb") as f:
+        encoded = base64.b64encode(f.read()).decode()
+    return page.driver.execute_async_script("""
+        var done = arguments[1], picture = new Image();
+        picture.onload = function () {
+          var w = picture.width, h = picture.height;
+          var c = document.createElement('canvas'); c.width = w; c.height = h;
+          var x = c.getContext('2d'); x.drawImage(picture, 0, 0);
+          var desk = x.getImageData(0, 0, w, h).data;
+          var game = document.querySelector('.kf-window canvas');
+          if (game.width !== w || game.height !== h) { done([w, h, -1, -1]); return; }
+          var web = game.getContext('2d').getImageData(0, 0, w, h).data;
+          function ink(px, py) {
+            var i = 4 * (py * w + px);
+            return !(desk[i] === 0 && desk[i + 1] === 128 && desk[i + 2] === 0);
+          }
+          var differing = 0, stray = 0;
+          for (var py = 0; py < h; ++py) for (var px = 0; px < w; ++px) {
+            var i = 4 * (py * w + px);
+            if (desk[i] === web[i] && desk[i + 1] === web[i + 1] && desk[i + 2] === web[i + 2]) continue;
+            ++differing;
+            var near = false;
+            for (var dy = -2; dy <= 2 && !near; ++dy) for (var dx = -2; dx <= 2 && !near; ++dx) {
+              var qx = px + dx, qy = py + dy;
+              if (qx >= 0 && qy >= 0 && qx < w && qy < h && ink(qx, qy)) near = true;
+            }
+            if (!near) ++stray;
+          }
+          done([w, h, differing, stray]);
+        };
+        picture.onerror = function () { done(null); };
+        picture.src = 'data:image/png;base64,' + arguments[0];""", encoded)
+
+
+# --- the scenarios ----------------------------------------------------------------
+TICKS = (10, 10, 220, 30)
+FAIL_BUTTON = (70, 60, 100, 40)
+
+
+def frames(page):
+    return page.js("return Array.from(document.querySelectorAll('.kf-window')).map(function (f) {"
+                   " return [f.classList.contains('kf-dialog'), f.classList.contains('kf-active'), !f.hidden,"
+                   " f.offsetLeft, f.offsetTop, f.offsetWidth, f.offsetHeight]; })")
+
+
+def error_box(page, results, reference_png):
+    """The box test page: its button's handler raises an error."""
+    page.open()
+    page.click_centre(FAIL_BUTTON)
+    page.wait_for(lambda: any(f[0] and f[2] for f in frames(page)), 2, "the error box after the failing click")
+    main, box = frames(page)
+    page.save("error-box-main", results.artifacts)
+    results.check("the error box is the active window, over the middle of its owner",
+                  box[1] and not main[1] and abs((box[3] + box[5] // 2) - (main[3] + main[5] // 2)) <= 1
+                  and abs((box[4] + box[6] // 2) - (main[4] + main[6] // 2)) <= 1,
+                  f"expected the box active and centred on the main window, got main {main}, box {box}")
+    ticks = region(page.shot(), TICKS)
+    time.sleep(0.5)
+    results.check("the timer goes on ticking while the box is open", region(page.shot(), TICKS) != ticks,
+                  "expected the tick count to change")
+    page.driver.find_element("css selector", ".kf-window:not(.kf-dialog) .kf-close").click()
+    time.sleep(0.3)
+    results.check("the window under the box takes no input: its close is dropped",
+                  page.state() == "running" and len(frames(page)) == 2,
+                  f"expected both windows still open, got {page.state()} and {frames(page)}")
+    page.key("Enter")
+    page.wait_for(lambda: len(frames(page)) == 1, 2, "the box to close on Enter")
+    results.check("after the box the main window is active again", frames(page)[0][1],
+                  f"expected the main window active, got {frames(page)}")
+    page.driver.find_element("css selector", ".kf-window .kf-close").click()
+    page.wait_for(lambda: page.state() == "ended", 2, "the end after the title bar's close")
+    results.check("the box's page ends with its window's close", True)
+    page.collect_console()
+
+
+def play_two_rounds(page, results, reference_png):
+    page.open()
+    artifacts = results.artifacts
+    results.check("the page's title is the window's caption", page.js("return document.title") == "Kistenflitz",
+                  f"expected 'Kistenflitz', got {page.js('return document.title')!r}")
+    size = page.js("var c = document.querySelector('.kf-window canvas'); return [c.width, c.height]")
+    results.check("the client area is 565 x 381, nothing scaled", size == [WIDTH, HEIGHT],
+                  f"expected [{WIDTH}, {HEIGHT}], got {size}")
+    frame = page.js("var f = document.querySelector('.kf-window'); var r = document.documentElement;"
+                    "return [f.offsetLeft, f.offsetTop, f.offsetWidth, f.offsetHeight, r.clientWidth, r.clientHeight]")
+    centred = [max((frame[4] - frame[2]) // 2, 0), max((frame[5] - frame[3]) // 2, 0)]
+    results.check("the window stands centred on the page by its outer size", frame[:2] == centred,
+                  f"expected {centred}, got {frame[:2]}")
+
+    start = page.shot()
+    page.save("start", artifacts)
+    results.check("the start screen shows the instructions",
+                  count(start, (0, 0, WIDTH, 200), (0, 0, 0)) > 2000,
+                  f"expected over 2000 black text pixels, got {count(start, (0, 0, WIDTH, 200), (0, 0, 0))}")
+    face = page.pixel(START_BUTTON[0] + 6, START_BUTTON[1] + 6, start)
+    results.check("the start screen shows the Start button", face == (0xC0, 0xC0, 0xC0),
+                  f"expected the grey face C0C0C0, got {face}")
+    if reference_png:
+        comparison = compare_with_desktop(page, reference_png)
+        ok = comparison and comparison[2] >= 0 and comparison[3] == 0 and comparison[2] < 0.1 * WIDTH * HEIGHT
+        results.check("the start screen is the desktop's but for glyph edges", ok,
+                      f"expected no differing pixel farther than 2 px from the desktop's text and under 10 % "
+                      f"differing, got {comparison}")
+        if comparison:
+            share = 100.0 * comparison[2] / (WIDTH * HEIGHT)
+            print(f"     start screen against the desktop: {comparison[2]} of {WIDTH * HEIGHT} pixels differ "
+                  f"({share:.1f} %), {comparison[3]} of them away from the text")
+
+    page.key("Space")
+    started = time.monotonic()
+    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Space")
+    photo = page.shot()
+    page.save("round", artifacts)
+    green = count(photo, (0, 0, WIDTH, HEIGHT), GREEN)
+    results.check("Space pressed Start: the photo covers the window", green < WIDTH * HEIGHT // 10,
+                  f"expected under a tenth of window colour, got {green} pixels")
+
+    hit_the_target(page, results)
+
+    page.wait_for(lambda: page.count(FERTIG, RED) > 50, ROUND_MS / 1000 + 3, '"fertig!"')
+    elapsed = time.monotonic() - started
+    page.save("end-of-round", artifacts)
+    results.check('"fertig!" comes 30 s after Start', 29.5 <= elapsed <= 31.0,
+                  f"expected 29.5..31.0 s, got {elapsed:.2f} s")
+    over = page.shot()
+    results.check('the end of the round offers "Nochmal" and "Ende"',
+                  page.pixel(ENDE_BUTTON[0] + 6, ENDE_BUTTON[1] + 6, over) == (0xC0, 0xC0, 0xC0)
+                  and page.pixel(NOCHMAL_BUTTON[0] + 6, NOCHMAL_BUTTON[1] + 6, over) == (0xC0, 0xC0, 0xC0),
+                  "expected the grey faces of both buttons")
+
+    page.click_centre(NOCHMAL_BUTTON)
+    again = time.monotonic()
+    page.wait_for(lambda: page.count(FERTIG, RED) == 0, 2, '"fertig!" to go after "Nochmal"')
+    results.check('"Nochmal" sets the counter back to 0', region(page.shot(), COUNTER) == page.counter_zero,
+                  "expected the counter's pixels of the round's start")
+
+    page.wait_for(lambda: page.count(FERTIG, RED) > 50, ROUND_MS / 1000 + 3, '"fertig!" again')
+    elapsed = time.monotonic() - again
+    results.check('the second round also ends after 30 s', 29.5 <= elapsed <= 31.0,
+                  f"expected 29.5..31.0 s, got {elapsed:.2f} s")
+
+    page.click_centre(ENDE_BUTTON)
+    farewell = time.monotonic()
+    page.wait_for(lambda: page.count(GREETING, RED) > 1000, 2, 'the greeting after "Ende"')
+    page.save("farewell", artifacts)
+    results.check("the farewell sets out the parcels", backdrop_at(page.shot(), FAREWELL_KERZE, (50, 37)),
+                  f"expected the first view's backdrop at {FAREWELL_KERZE}")
+    page.wait_for(lambda: page.state() == "ended", CLOSE_MS / 1000 + 3, "the end of the game")
+    elapsed = time.monotonic() - farewell
+    results.check("the game ends 5 s after the farewell", 4.8 <= elapsed <= 6.0,
+                  f"expected 4.8..6.0 s, got {elapsed:.2f} s")
+    notice = page.js("var n = document.getElementById('kf-ended'); return [n.hidden, n.innerText,"
+                     " document.querySelectorAll('.kf-window').length]")
+    results.check("the page says the game has ended and offers another",
+                  notice[0] is False and "zu Ende" in notice[1] and "Nochmal spielen" in notice[1] and notice[2] == 0,
+                  f"expected a shown notice and no window, got {notice}")
+    page.collect_console()
+
+
+def hit_the_target(page, results):
+    """Clicks the first view where the generator puts it in this second."""
+    for _ in range(5):
+        # Well inside a second: the movement tick (every 100 ms) has put the
+        # target at this second's place, and the click lands before the next.
+        page.wait_for(lambda: 250 <= page.now_ms() % 1000 <= 450, 2, "the middle of a second")
+        seconds = page.now_ms() // 1000
+        predicted = places(seconds)
+        before = page.shot()
+        if page.now_ms() // 1000 != seconds:
+            continue
+        page.counter_zero = region(before, COUNTER)
+        results.check("the target stands where the generator puts it",
+                      backdrop_at(before, predicted["Kerze"], (50, 37)),
+                      f"expected the first view's backdrop at {predicted['Kerze']} (second {seconds})")
+        x, y = predicted["Kerze"]
+        page.click(x + 25, y + 18)
+        if page.now_ms() // 1000 != seconds:
+            continue  # the click may have come after the jump; the count says
+        page.wait_for(lambda: region(page.shot(), COUNTER) != page.counter_zero, 1, "the counter to change")
+        after = page.shot()
+        page.save("hit", results.artifacts)
+        results.check("the hit counts and leaves a candle where the target was",
+                      region(after, (x, y, 25, 45)) != region(before, (x, y, 25, 45)),
+                      f"expected the trophy at {(x, y)}")
+        results.check("the next view takes the turn", backdrop_at(after, predicted["Kerzea"], (70, 52)),
+                      f"expected the second view's backdrop at {predicted['Kerzea']}")
+        return
+    results.check("a hit within one second", False, "every try ran into the next second")
+
+
+def capture_and_close(page, results, reference_png):
+    page.open()
+    # A press on "Start" that is released off the window is no click.
+    page.press(START_BUTTON[0] + 80, START_BUTTON[1] + 24)
+    page.mouse("mouseMoved", 5, 5, on_page=True)
+    page.release(5, 5, on_page=True)
+    time.sleep(0.3)
+    shot = page.shot()
+    results.check("a press released outside the window presses nothing",
+                  page.pixel(2, 2, shot) == GREEN and page.pixel(START_BUTTON[0] + 6, START_BUTTON[1] + 6, shot)
+                  == (0xC0, 0xC0, 0xC0), "expected the start screen with its raised Start button")
+    page.key("Enter")
+    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Enter")
+    results.check("Enter pressed Start", True)
+    # The title bar moves the window, and the game goes on in it.
+    before = frames(page)[0]
+    grip = (before[3] + 60, before[4] + 10)
+    page.press(*grip, on_page=True)
+    page.mouse("mouseMoved", grip[0] + 40, grip[1] + 30, on_page=True)
+    page.release(grip[0] + 40, grip[1] + 30, on_page=True)
+    after = frames(page)[0]
+    results.check("the title bar moves the window", after[3:5] == [before[3] + 40, before[4] + 30],
+                  f"expected the frame at {[before[3] + 40, before[4] + 30]}, got {after[3:5]}")
+    page.driver.find_element("css selector", ".kf-window .kf-close").click()
+    closing = time.monotonic()
+    page.wait_for(lambda: page.state() == "ended", 2, "the end after the title bar's close")
+    results.check("the title bar's close ends the game at once", time.monotonic() - closing < 1.0,
+                  f"expected under 1 s, got {time.monotonic() - closing:.2f} s")
+    page.driver.find_element("css selector", "#kf-ended button").click()
+    page.wait_for(lambda: page.state() == "running", 15, "a new game after 'Nochmal spielen'")
+    results.check("'Nochmal spielen' starts the game again", page.pixel(2, 2) == GREEN,
+                  "expected the green start screen")
+    page.collect_console()
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    build = sys.argv[1]
+    reference = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
+    artifacts = sys.argv[3] if len(sys.argv) > 3 else None
+    if artifacts:
+        os.makedirs(artifacts, exist_ok=True)
+    servers = {}
+    for name in ("site", "box-site"):
+        handler = functools.partial(Quiet, directory=os.path.join(build, name))
+        servers[name] = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=servers[name].serve_forever, daemon=True).start()
+    url = {name: f"http://127.0.0.1:{server.server_address[1]}/" for name, server in servers.items()}
+    results = Results(artifacts)
+    profile = tempfile.mkdtemp(prefix="kf-chromium-")
+    page = None
+    try:
+        page = Page(url["site"], profile)
+        for scenario in (play_two_rounds, capture_and_close, error_box):
+            page.url = url["box-site" if scenario is error_box else "site"]
+            try:
+                scenario(page, results, reference)
+            except AssertionError as error:
+                results.check(scenario.__name__, False, str(error))
+                page.save(scenario.__name__ + "-failed", artifacts)
+                page.collect_console()
+        errors = [entry for entry in page.console if entry.get("level") == "SEVERE"]
+        results.check("no error in the browser's console", not errors, f"expected none, got {errors}")
+    finally:
+        if page:
+            page.quit()
+        for server in servers.values():
+            server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    print(f"{results.passed} passed, {results.failed} failed")
+    return 0 if results.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

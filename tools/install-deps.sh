@@ -18,12 +18,13 @@ KF_RUNTIME_PACKAGES=(fontconfig fonts-comic-neue)
 # and the metadata's validators, lintian, man for the manual page.
 KF_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 # Testing it in a virtual display, driven by xdotool and judged from
-# screenshots (ImageMagick); benchmarks build when Google Benchmark is there,
-# and bench/compare.sh counts system calls with strace; the fuzz targets need
-# clang with its libFuzzer runtime.
+# screenshots (ImageMagick), under real window managers (openbox, icewm)
+# steered with wmctrl (x11-utils has xprop and xwininfo); benchmarks build
+# when Google Benchmark is there, and bench/compare.sh counts system calls
+# with strace; the fuzz targets need clang with its libFuzzer runtime.
 KF_TEST_PACKAGES=(
     "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}" "${KF_PACKAGING_PACKAGES[@]}"
-    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick strace
+    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl strace
     clang libclang-rt-14-dev
 )
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")

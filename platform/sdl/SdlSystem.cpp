@@ -17,8 +17,10 @@
 
 #include "ButtonFace.h"
 #include "SdlEvents.h"
+#include "Signals.h"
 #include "Surface.h"
 #include "SystemFonts.h"
+#include "X11Window.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ public:
         const bool dialog = settings.kind == WindowKind::ModalDialog;
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (dialog) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        // Resizable for SDL, so that the window manager may maximise it;
+        // the hints below take the dragging of the edges away again.
+        if (!dialog) flags |= SDL_WINDOW_RESIZABLE;
         SDL_Window* window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                               SDL_WINDOWPOS_UNDEFINED, settings.clientWidth,
                                               settings.clientHeight, flags);
@@ -100,7 +105,13 @@ public:
         record.handle = SDL_GetWindowID(window);
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
         if (dialog) {
-            if (SDL_Window* owner = WindowOf(settings.owner)) SDL_SetWindowModalFor(window, owner);
+            if (SDL_Window* owner = WindowOf(settings.owner)) {
+                SDL_SetWindowModalFor(window, owner);
+                X11MarkAsModalDialogOf(window, owner);
+            }
+        } else {
+            X11SetFixedBorderWithMaximise(window);
+            X11SetIconName(window, settings.applicationTitle);
         }
         windows_.push_back(record);
         // The windows take only the keys of their buttons: no input method needed.
@@ -127,6 +138,7 @@ public:
             SDL_PumpEvents();
         }
         record->frame = FrameExtents{left, top, right, bottom};
+        X11KeepMaximiseOffered(record->window);
         return record->frame;
     }
 
@@ -180,9 +192,12 @@ public:
                               : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
             }
             SDL_Event sdlEvent;
-            if (SDL_WaitEventTimeout(&sdlEvent, timeout) == 0) {
-                // Without a deadline this only happens when SDL has no queue
-                // at all: report nothing rather than wait for ever.
+            // Not SDL_WaitEventTimeout: its wake-up message to a window can
+            // reach the server after the window is gone (X11Window.h).
+            SDL_Window* anyWindow = windows_.empty() ? nullptr : windows_.front().window;
+            if (X11WaitEventTimeout(anyWindow, &sdlEvent, timeout) == 0) {
+                // Without a deadline: an X event or a signal that made no
+                // event, or SDL has no queue at all. Report nothing.
                 if (!deadlineMs || timeout == 0) return false;
                 continue;
             }
@@ -273,11 +288,18 @@ private:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // A button pressed inside hears its release outside the window.
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+        // The click that activates a window counts too; SDL would drop a
+        // press that comes within 10 ms of the window getting the focus.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Before SDL_Init: SDL chains to the X error handlers it finds and
+        // puts them back when it quits, when the last late errors come in.
+        X11InstallErrorHandlers();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw ENoDisplay(std::string("Kistenflitz needs a display, and none could be opened: ") +
                              SDL_GetError());
         }
         videoStarted_ = true;
+        InstallHangupAsTerminate();
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
         // With no display SDL quietly falls back to drivers that show

@@ -13,6 +13,15 @@ kf_launch() {
     printf -v "$1" '%s' "$!"
 }
 
+# kf_log_of PID: the file that holds the output of the game with that pid.
+kf_log_of() {
+    local index
+    for index in "${!KF_GAME_PIDS[@]}"; do
+        [[ "${KF_GAME_PIDS[$index]}" == "$1" ]] && { echo "$E2E_TMP/game-$index.log"; return 0; }
+    done
+    e2e_fail "no game with pid $1 was launched here"
+}
+
 # kf_kill_games: ends every game still running; for EXIT traps.
 kf_kill_games() {
     local pid

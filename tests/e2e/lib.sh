@@ -19,13 +19,19 @@ e2e_log() { echo "e2e: $*" >&2; }
 E2E_PID=
 e2e_begin() {
     set -euo pipefail
-    if [[ -z "${DISPLAY:-}" ]]; then
-        echo "$1: no DISPLAY, skipped"
-        e2e_cleanup
-        exit 77
-    fi
+    [[ -n "${DISPLAY:-}" ]] || e2e_skip "$1: no DISPLAY, skipped"
+    e2e_prepare "${2:-}"
+}
+
+e2e_skip() {
+    echo "$1"
+    e2e_cleanup
+    exit 77
+}
+
+e2e_prepare() {
     export DBUS_SESSION_BUS_ADDRESS=disabled:
-    E2E_CLEANUP=${2:-}
+    E2E_CLEANUP=$1
     trap 'e2e_end $?' EXIT
 }
 
@@ -46,13 +52,14 @@ e2e_fail() {
 # Milliseconds on the wall clock, for bounded polling.
 e2e_now_ms() { date +%s%3N; }
 
-# e2e_start_xvfb: starts Xvfb on a free display number (chosen by the server
-# itself, so parallel runs never collide), exports DISPLAY, and sets
-# E2E_XVFB_PID. The caller kills it, e.g. with e2e_stop_xvfb in a trap.
+# e2e_start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on a
+# free display number (chosen by the server itself, so parallel runs never
+# collide), exports DISPLAY, and sets E2E_XVFB_PID. The caller kills it,
+# e.g. with e2e_stop_xvfb in a trap.
 e2e_start_xvfb() {
     local displayfile="$E2E_TMP/xvfb-display"
     : >"$displayfile"
-    Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$E2E_TMP/xvfb.log" &
+    Xvfb -screen 0 "${1:-1280x1024}x24" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     local deadline=$(($(e2e_now_ms) + 10000))
     while [[ ! -s "$displayfile" ]]; do
@@ -68,6 +75,7 @@ e2e_start_xvfb() {
 }
 
 e2e_stop_xvfb() {
+    e2e_stop_window_manager
     if [[ -n "${E2E_XVFB_PID:-}" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -90,6 +98,55 @@ e2e_expect_centred() {
     expected="$(((screenWidth - $2) / 2)) $(((screenHeight - $3) / 2))"
     place=$(e2e_client_position "$1")
     [[ "$place" == "$expected" ]] || e2e_fail "client place: expected $expected, got $place"
+}
+
+# e2e_start_window_manager NAME: starts openbox or icewm on our display with
+# its packaged settings (none of the user's), waits until it manages the
+# screen, and sets E2E_WM_PID. e2e_stop_xvfb stops it too.
+e2e_start_window_manager() {
+    local home="$E2E_TMP/wm-home"
+    mkdir -p "$home"
+    case $1 in
+        openbox) HOME=$home XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home \
+            openbox --config-file /etc/xdg/openbox/rc.xml >"$E2E_TMP/wm.log" 2>&1 & ;;
+        icewm) HOME=$home ICEWM_PRIVCFG=$home icewm >"$E2E_TMP/wm.log" 2>&1 & ;;
+        *) e2e_fail "no such window manager here: $1" ;;
+    esac
+    E2E_WM_PID=$!
+    E2E_WM_NAME=$1
+    local deadline=$(($(e2e_now_ms) + 10000))
+    until e2e_has_window_manager; do
+        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "$1 ended at once: $(cat "$E2E_TMP/wm.log")"
+        (($(e2e_now_ms) < deadline)) || e2e_fail "$1 did not take the screen within 10 s"
+        sleep 0.05
+    done
+}
+
+# e2e_click_title_button WINDOW close|maximise: clicks that button in the
+# frame the window manager started by e2e_start_window_manager drew around
+# WINDOW. Its place, from the client area's top right corner, is that of
+# the packaged theme.
+e2e_click_title_button() {
+    local x y width height dx dy
+    read -r x y < <(e2e_client_position "$1")
+    read -r width height < <(e2e_client_size "$1")
+    case "$E2E_WM_NAME:$2" in
+        openbox:close) dx=-10 dy=-10 ;;
+        openbox:maximise) dx=-26 dy=-10 ;;
+        icewm:close) dx=-12 dy=-9 ;;
+        icewm:maximise) dx=-38 dy=-9 ;;
+        *) e2e_fail "no place known for the $2 button of \"${E2E_WM_NAME:-no window manager}\"" ;;
+    esac
+    timeout 10 xdotool mousemove $((x + width + dx)) $((y + dy)) click 1 ||
+        e2e_fail "xdotool could not click the $2 button of window $1"
+}
+
+e2e_stop_window_manager() {
+    if [[ -n "${E2E_WM_PID:-}" ]]; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+        E2E_WM_PID=
+    fi
 }
 
 # e2e_find_window PID [TIMEOUT_S]: prints the id of the first visible window
@@ -342,9 +399,10 @@ e2e_catch_target() {
 }
 
 # e2e_keep_on_failure STATUS: for EXIT traps of tests that keep their shots
-# when they fail (as PNGs); removes the folder when they passed.
+# when they fail (as PNGs); removes the folder when they passed, unless
+# E2E_KEEP is set (to look at the shots of a run that passed).
 e2e_keep_on_failure() {
-    if [[ "$1" != 0 && -d "$E2E_TMP" ]]; then
+    if [[ ("$1" != 0 || -n "${E2E_KEEP:-}") && -d "$E2E_TMP" ]]; then
         local ppm
         for ppm in "$E2E_TMP"/*.ppm; do
             [[ -f "$ppm" ]] && e2e_png "$ppm" >/dev/null && rm -f "$ppm"

@@ -1,0 +1,231 @@
+// Window manager hints, the wait on the X connection and the X error
+// handlers, straight through Xlib on the display SDL opened.
+#include "X11Window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct X11Handle {
+    Display* display = nullptr;
+    Window window = 0;
+    explicit operator bool() const { return display != nullptr; }
+};
+
+X11Handle HandleOf(SDL_Window* window) {
+    if (!window) return {};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return X11Handle{info.info.x11.display, info.info.x11.window};
+}
+
+Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// The Motif window manager hints, as window managers still read them.
+constexpr unsigned long kMwmHintsFunctions = 1L << 0;
+constexpr unsigned long kMwmHintsDecorations = 1L << 1;
+constexpr unsigned long kMwmFuncResize = 1L << 1;
+constexpr unsigned long kMwmFuncMove = 1L << 2;
+constexpr unsigned long kMwmFuncMinimize = 1L << 3;
+constexpr unsigned long kMwmFuncMaximize = 1L << 4;
+constexpr unsigned long kMwmFuncClose = 1L << 5;
+constexpr unsigned long kMwmDecorBorder = 1L << 1;
+constexpr unsigned long kMwmDecorTitle = 1L << 3;
+constexpr unsigned long kMwmDecorMenu = 1L << 4;
+constexpr unsigned long kMwmDecorMinimize = 1L << 5;
+constexpr unsigned long kMwmDecorMaximize = 1L << 6;
+
+void SetMotifHints(const X11Handle& x11, unsigned long functions, unsigned long decorations) {
+    // flags, functions, decorations, input mode, status: format 32 means longs.
+    const long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations),
+                           static_cast<long>(functions), static_cast<long>(decorations), 0, 0};
+    const Atom motif = AtomNamed(x11.display, "_MOTIF_WM_HINTS");
+    XChangeProperty(x11.display, x11.window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// The fixed border's functions and decorations: everything but resizing.
+constexpr unsigned long kFixedBorderFunctions = kMwmFuncMove | kMwmFuncMinimize | kMwmFuncMaximize | kMwmFuncClose;
+constexpr unsigned long kFixedBorderDecorations =
+    kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu | kMwmDecorMinimize | kMwmDecorMaximize;
+// Larger than any screen, and than any drag across one.
+constexpr int kUnreachableResizeStep = 32767;
+
+// The window manager's list of what the player may do with the window;
+// empty when it keeps none.
+std::vector<Atom> AllowedActions(const X11Handle& x11) {
+    std::vector<Atom> actions;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x11.display, x11.window, AtomNamed(x11.display, "_NET_WM_ALLOWED_ACTIONS"), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &remaining, &data) == Success &&
+        data) {
+        if (type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            actions.assign(atoms, atoms + count);
+        }
+        XFree(data);
+    }
+    return actions;
+}
+
+void SetUtf8Property(const X11Handle& x11, const char* property, const std::string& text) {
+    XChangeProperty(x11.display, x11.window, AtomNamed(x11.display, property), AtomNamed(x11.display, "UTF8_STRING"),
+                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+}
+
+// Adds `state` to the _NET_WM_STATE list of a window not yet mapped, which
+// the window manager reads when it maps the window.
+void AddNetWmState(const X11Handle& x11, Atom state) {
+    const Atom property = AtomNamed(x11.display, "_NET_WM_STATE");
+    std::vector<Atom> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x11.display, x11.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data) {
+        if (type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            states.assign(atoms, atoms + count);
+        }
+        XFree(data);
+    }
+    for (const Atom present : states)
+        if (present == state) return;
+    states.push_back(state);
+    XChangeProperty(x11.display, x11.window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+constexpr int kErrorsReported = 8;
+int errorsSeen = 0;
+
+int ReportAndIgnoreError(Display* display, XErrorEvent* error) {
+    if (++errorsSeen > kErrorsReported) return 0;
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "%s: X error ignored: %s, request %d.%d, resource 0x%lx%s\n",
+                 program_invocation_short_name, text, error->request_code, error->minor_code, error->resourceid,
+                 errorsSeen == kErrorsReported ? " (further X errors are not reported)" : "");
+    return 0;
+}
+
+// The X server went away, and with it the session the program belonged to:
+// an end of the program like the system's own end of the session, which the
+// program answers with exit code 0. Nothing can be cleaned up any more (every
+// further call on the display fails again), and Xlib exits if this returns.
+int EndWithTheDisplay(Display*) {
+    static const char message[] = "the display has gone away; ending\n";
+    const std::string line = std::string(program_invocation_short_name) + ": " + message;
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    _exit(0);
+}
+
+}  // namespace
+
+void X11SetFixedBorderWithMaximise(SDL_Window* window) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return;
+    // Without the resize function and the resize handles; SDL's resizable
+    // window has no fixed size hints, which would forbid maximising.
+    SetMotifHints(x11, kFixedBorderFunctions, kFixedBorderDecorations);
+    XFlush(x11.display);
+}
+
+void X11KeepMaximiseOffered(SDL_Window* window) {
+    const X11Handle x11 = HandleOf(window);
+    // Only a window that is to maximise: a fixed-size box is left alone.
+    if (!x11 || !(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE)) return;
+    const std::vector<Atom> actions = AllowedActions(x11);
+    if (actions.empty()) return;  // no window manager, or one that keeps no list
+    const Atom maximise = AtomNamed(x11.display, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    for (const Atom action : actions)
+        if (action == maximise) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    hints->flags = PBaseSize | PMinSize | PResizeInc;
+    hints->base_width = hints->min_width = width;
+    hints->base_height = hints->min_height = height;
+    hints->width_inc = hints->height_inc = kUnreachableResizeStep;
+    XSetWMNormalHints(x11.display, x11.window, hints);
+    XFree(hints);
+    SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
+    XFlush(x11.display);
+}
+
+void X11SetIconName(SDL_Window* window, const std::string& name) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return;
+    char* list[] = {const_cast<char*>(name.c_str())};
+    XTextProperty property{};
+    // STRING when Latin-1 holds the name, compound text otherwise.
+    if (Xutf8TextListToTextProperty(x11.display, list, 1, XStdICCTextStyle, &property) >= Success) {
+        XSetWMIconName(x11.display, x11.window, &property);
+        XFree(property.value);
+    }
+    SetUtf8Property(x11, "_NET_WM_ICON_NAME", name);
+    XFlush(x11.display);
+}
+
+void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner) {
+    const X11Handle box = HandleOf(dialog);
+    const X11Handle main = HandleOf(owner);
+    if (!box || !main) return;
+    XSetTransientForHint(box.display, box.window, main.window);
+    const Atom type = AtomNamed(box.display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(box.display, box.window, AtomNamed(box.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    AddNetWmState(box, AtomNamed(box.display, "_NET_WM_STATE_MODAL"));
+    // A box is confirmed, not resized, minimised or maximised.
+    SetMotifHints(box, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
+    XFlush(box.display);
+}
+
+int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return SDL_WaitEventTimeout(event, timeoutMs);
+    // The signals SDL turns into a quit (and SIGHUP, passed on as SIGTERM)
+    // wait while SDL looks at its queue, and come through only inside
+    // ppoll: one that arrives just before the wait still ends it at once.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    int got = SDL_PollEvent(event);
+    if (!got && timeoutMs != 0 && XEventsQueued(x11.display, QueuedAfterFlush) == 0) {
+        pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
+        timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+        ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &previous);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // Takes in what woke the wait: X events, or the quit a signal left.
+    if (!got) got = SDL_PollEvent(event);
+    return got;
+}
+
+void X11InstallErrorHandlers() {
+    XSetErrorHandler(ReportAndIgnoreError);
+    XSetIOErrorHandler(EndWithTheDisplay);
+}

@@ -5,19 +5,10 @@
 # and the three close commands on the end-of-round screen and in the
 # farewell. No run may report an X error. Runs on an Xvfb of its own; skips
 # (77) when Xvfb, openbox, wmctrl or xdotool is missing.
-set -euo pipefail
 export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
-for tool in Xvfb openbox wmctrl xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e exits: $tool is not installed, skipped"
-        exit 77
-    fi
-done
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-trap 'status=$?; kf_kill_games; e2e_keep_on_failure $status' EXIT
-unset WAYLAND_DISPLAY
+e2e_begin_own_display "e2e exits" kf_kill_games Xvfb openbox wmctrl xdotool
 # Room for the games that wait out a round beside the one in the middle.
 e2e_start_xvfb 2560x1440
 e2e_start_window_manager openbox

@@ -23,6 +23,19 @@ e2e_begin() {
     e2e_prepare "${2:-}"
 }
 
+# e2e_begin_own_display NAME CLEANUP TOOL...: the same for a test that starts
+# displays of its own, and so skips (77) when one of the tools is missing.
+e2e_begin_own_display() {
+    set -euo pipefail
+    local name=$1 cleanup=$2 tool
+    shift 2
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || e2e_skip "$name: $tool is not installed, skipped"
+    done
+    unset WAYLAND_DISPLAY
+    e2e_prepare "$cleanup"
+}
+
 e2e_skip() {
     echo "$1"
     e2e_cleanup

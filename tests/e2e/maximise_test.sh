@@ -6,19 +6,10 @@
 # restoring gives 565 x 381 again. The taskbar entry is named by the
 # application title. Runs on an Xvfb of its own for each window manager;
 # skips (77) when Xvfb, a window manager, wmctrl or xdotool is missing.
-set -euo pipefail
 export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
-for tool in Xvfb openbox icewm wmctrl xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e maximise: $tool is not installed, skipped"
-        exit 77
-    fi
-done
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-trap 'status=$?; kf_kill_games; e2e_keep_on_failure $status' EXIT
-unset WAYLAND_DISPLAY
+e2e_begin_own_display "e2e maximise" kf_kill_games Xvfb openbox icewm wmctrl xdotool
 
 readonly START_BUTTON="202 240 161 49"
 readonly COUNTER="504 0 57 49"

@@ -154,6 +154,11 @@ public:
                                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                                        screen.width / 2, screen.height / 2, 0, 0, nullptr, nullptr, Instance(), this);
         if (!application_) throw Exception("Das Anwendungsfenster kann nicht erzeugt werden");
+        // The taskbar asks the window itself for its icon.
+        SendMessageW(application_, WM_SETICON, ICON_BIG,
+                     reinterpret_cast<LPARAM>(LoadMainIcon(GetSystemMetrics(SM_CXICON))));
+        SendMessageW(application_, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(LoadMainIcon(GetSystemMetrics(SM_CXSMICON))));
     }
 
     WindowHandle OpenWindow(const WindowSettings& settings) override {
@@ -219,6 +224,9 @@ public:
         Window* record = Find(handle);
         if (!record) return;
         if (record->revealPending) RevealNow(*record);
+        // Foreground too: a closing message box hands the activation to its
+        // owner, the never-seen application window, or to nobody.
+        SetForegroundWindow(record->hwnd);
         SetActiveWindow(record->hwnd);
         SetFocus(record->hwnd);
     }
@@ -550,6 +558,7 @@ private:
     TimerHook timerHook_;
     int modalLoops_ = 0;
     bool quitPosted_ = false;
+    bool hiddenByMinimise_ = false;
     LARGE_INTEGER start_{};
     double ticksPerMs_ = 1.0;
 };
@@ -616,8 +625,10 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE && record->kind == WindowKind::Main) {
-                // The whole program goes to its taskbar entry: minimising the
-                // application window hides the windows it owns.
+                // The whole program goes to its taskbar entry: the main
+                // window is hidden while the application window is minimised.
+                ShowWindow(hwnd, SW_HIDE);
+                hiddenByMinimise_ = true;
                 ShowWindow(application_, SW_MINIMIZE);
                 return 0;
             }
@@ -674,13 +685,17 @@ LRESULT Win32System::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, 
         case kActivateMain:
             if (Window* main = MainWindow()) {
                 if (GetActiveWindow() == hwnd && IsWindowVisible(main->hwnd) && IsWindowEnabled(main->hwnd))
-                    SetActiveWindow(main->hwnd);
+                    SetForegroundWindow(main->hwnd);
             }
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(hwnd)) {
                 DefWindowProcW(hwnd, message, wParam, lParam);
-                if (Window* main = MainWindow()) SetActiveWindow(main->hwnd);
+                if (Window* main = MainWindow()) {
+                    if (hiddenByMinimise_) ShowWindow(main->hwnd, SW_SHOW);
+                    SetForegroundWindow(main->hwnd);
+                }
+                hiddenByMinimise_ = false;
                 return 0;
             }
             break;

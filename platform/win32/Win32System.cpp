@@ -377,10 +377,9 @@ private:
         }
         auto* self = reinterpret_cast<Win32System*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-        wchar_t className[64] = {};
-        GetClassNameW(hwnd, className, 64);
-        if (std::wstring_view(className) == kApplicationClass)
-            return self->ApplicationMessage(hwnd, message, wParam, lParam);
+        // While they are being created, neither window is known yet, and
+        // both take the system's default handling.
+        if (hwnd == self->application_) return self->ApplicationMessage(hwnd, message, wParam, lParam);
         return self->FormMessage(hwnd, message, wParam, lParam);
     }
 

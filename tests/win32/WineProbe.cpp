@@ -10,6 +10,7 @@
 //   end-session PROGRAM      asks every window whether the session may end, then ends it
 //   place PROGRAM X Y        moves the program's main window (outer corner)
 //   minimize PROGRAM         the main window's minimise command
+//   maximize PROGRAM         the main window's maximise command
 //   restore PROGRAM          the taskbar entry's restore command
 // Exit status 0 when done, 1 with a message when not.
 #include <windows.h>
@@ -243,8 +244,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     HWND main = MainWindow(program);
     if (!main) return Fail("the program has no main window");
-    if (command == L"minimize") {
-        PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (command == L"minimize" || command == L"maximize") {
+        PostMessageW(main, WM_SYSCOMMAND, command == L"minimize" ? SC_MINIMIZE : SC_MAXIMIZE, 0);
         return 0;
     }
     if (command == L"place" && argc == 5) {

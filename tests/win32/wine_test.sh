@@ -135,6 +135,30 @@ case_minimise() {
     w32_expect_exit "$pid" 0 3 "Alt+F4 after restoring"
 }
 
+# Maximised, the start screen's green fills the larger client area; the
+# button stays where it was.
+case_maximise() {
+    local pid window listing shot deadline
+    w32_launch pid "$W32_GAME"
+    window=$(w32_main_window "$pid")
+    w32_probe maximize '\Kistenflitz.exe' >/dev/null
+    deadline=$(($(w32_now_ms) + 3000))
+    until w32_frame '\Kistenflitz.exe' && ((W32_CW > 565 && W32_CH > 381)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "maximised: expected a client area larger than 565x381, got ${W32_CW}x$W32_CH"
+        sleep 0.2
+    done
+    deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" maximised) &&
+        [[ "$(w32_pixel "$shot" $((W32_CW - 1)) $((W32_CH - 1)))" == 008000 ]]; do
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "maximised: expected green at the far corner, got $(w32_pixel "$shot" $((W32_CW - 1)) $((W32_CH - 1))) ($shot)"
+        sleep 0.1
+    done
+    w32_expect_at_least 4000 "grey face of \"Start\" at its place" "$(w32_count "$shot" C0C0C0 202 240 161 49)"
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 when maximised"
+}
+
 # --- the missing description ---------------------------------------------
 
 case_without_form() {
@@ -337,7 +361,7 @@ case_rounds() {
 # so that every process starts on the new one.
 screens=("1280x1024" "1024x768")
 declare -A onScreen=(
-    [1280x1024]="window_1280 without_form timer_box taskbar_close session_end minimise rounds"
+    [1280x1024]="window_1280 without_form timer_box taskbar_close session_end minimise maximise rounds"
     [1024x768]="window_1024"
 )
 wanted=("$@")

@@ -228,6 +228,14 @@ case_timer_box() {
     moved=$(w32_outer "$window")
     [[ "$moved" != "$x $y $w $h" ]] || w32_fail "the drag was expected to move the window from $x $y"
 
+    # The window menu (Alt+Space) runs a modal loop of the system's too; it
+    # opens over the window's top left corner.
+    w32_key "$window" alt+space
+    sleep 0.3
+    distinct=$(w32_colours "$window" 390 150 8 | sort -u | wc -l)
+    timeout 10 xdotool key Escape || true
+    w32_expect_at_least 3 "colours while the window menu is open" "$distinct"
+
     w32_key "$window" alt+F4
     w32_expect_exit "$pid" 0 3 "Alt+F4 in the timer probe"
 }

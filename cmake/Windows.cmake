@@ -3,7 +3,7 @@
 # imported). Included by the top-level CMakeLists.txt in place of the Linux
 # build, so SDL, fontconfig, FreeType, X11 and GoogleTest are not looked for.
 enable_language(RC)
-add_link_options(-static)
+add_link_options(-static $<$<CONFIG:Release>:-s>)
 include(cmake/Win32Resources.cmake)
 
 add_subdirectory(platform/win32)

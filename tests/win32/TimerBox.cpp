@@ -2,13 +2,15 @@
 // window takes another colour at every tick of a 100 ms timer; its button's
 // click fails, so that the error box opens, and the colours must go on
 // changing while the box is open and while the window is dragged by its
-// title bar. Ends with 0 when its window is closed.
+// title bar. A second button opens the widget layer's own box instead, a
+// modal window of the seam's. Ends with 0 when its window is closed.
 #include <cstdint>
 
 #include "Exception.h"
 #include "Resources.h"
 #include "TApplication.h"
 #include "TButton.h"
+#include "TErrorBox.h"
 #include "TForm.h"
 #include "TTimer.h"
 
@@ -23,9 +25,14 @@ public:
     explicit TTimerBoxForm(TComponent* AOwner) : TForm(AOwner) {}
 
     TButton* Fail = nullptr;
+    TButton* Own = nullptr;
     TTimer* Tick = nullptr;
 
     void FailClick(TObject* /*Sender*/) { throw Exception("Absichtlich"); }
+    void OwnClick(TObject* /*Sender*/) {
+        TErrorBox box("Eigenes", "Ein Kasten der Anwendung.");
+        box.ShowModal();
+    }
     void TickTimer(TObject* /*Sender*/) { SetColor(kColours[++ticks_ % std::size(kColours)]); }
 
     const FormClassInfo& ClassInfo() const override;
@@ -36,10 +43,12 @@ private:
 
 constexpr MemberBinding kMembers[] = {
     BindMember<&TTimerBoxForm::Fail>("Fail"),
+    BindMember<&TTimerBoxForm::Own>("Own"),
     BindMember<&TTimerBoxForm::Tick>("Tick"),
 };
 constexpr HandlerBinding kHandlers[] = {
     BindHandler<&TTimerBoxForm::FailClick>("FailClick"),
+    BindHandler<&TTimerBoxForm::OwnClick>("OwnClick"),
     BindHandler<&TTimerBoxForm::TickTimer>("TickTimer"),
 };
 constexpr FormClassInfo kClassInfo{TTimerBoxForm::ClassName, kMembers, kHandlers};

@@ -228,6 +228,24 @@ case_timer_box() {
     moved=$(w32_outer "$window")
     [[ "$moved" != "$x $y $w $h" ]] || w32_fail "the drag was expected to move the window from $x $y"
 
+    # The widget layer's own modal box is a window owned by the main one,
+    # which takes no input while it is open; Enter in it confirms it.
+    w32_click "$window" 320 260
+    local own
+    own=$(w32_window_named Eigenes)
+    listing=$(w32_probe windows '\kf_timer_box.exe')
+    grep 'title=Eigenes' <<<"$listing" | grep -q 'visible=1 enabled=1 owned=1 taskbar=0' ||
+        w32_fail "own box: expected a shown, owned window without a taskbar entry, got: $listing"
+    grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=0' ||
+        w32_fail "own box: expected the main window disabled, got: $listing"
+    w32_key "$own" Return
+    deadline=$(($(w32_now_ms) + 3000))
+    until listing=$(w32_probe windows '\kf_timer_box.exe') && [[ "$listing" != *"title=Eigenes"* ]] &&
+        grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=1'; do
+        (($(w32_now_ms) < deadline)) || w32_fail "own box: expected it gone and the window enabled after Enter, got: $listing"
+        sleep 0.1
+    done
+
     # The window menu (Alt+Space) runs a modal loop of the system's too; it
     # opens over the window's top left corner.
     w32_key "$window" alt+space

@@ -203,15 +203,19 @@ w32_frame() {
     W32_FT=$((cy - ot))
 }
 
-# w32_key WINDOW KEYS: typed into the window once it has the keyboard focus
-# (Wine takes keys for the window it made active, and a window just shown
-# may not have it yet), as real key presses: a release sent to a window
-# that the press closed would be lost, and the server would repeat the key.
+# w32_key WINDOW KEYS: typed into the window as real key presses, once it
+# has the keyboard focus: a release sent to a window that the press closed
+# would be lost, and the server would repeat the key. Wine gives the focus
+# to the window it activates, but a window just shown may not have it yet,
+# and when the focused window goes the server hands it to the root window,
+# so after a short wait the focus is set on the window directly.
 w32_key() {
-    local deadline=$(($(w32_now_ms) + 3000))
+    local deadline=$(($(w32_now_ms) + 1500))
     until [[ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; do
         if (($(w32_now_ms) >= deadline)); then
-            w32_log "window $1 has no keyboard focus; sending $2 to it"
+            timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || true
+            [[ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" == "$1" ]] && break
+            w32_log "window $1 takes no keyboard focus; sending $2 to it"
             timeout 10 xdotool key --window "$1" "$2" 2>/dev/null || true
             return 0
         fi

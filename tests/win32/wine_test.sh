@@ -294,35 +294,51 @@ case_rounds() {
     # Enter pressed the focused "Start": the photo covers the green.
     local w=${window[player]} shot deadline
     deadline=$(($(w32_now_ms) + 3000))
-    until shot=$(w32_shot "$w" round) && [[ "$(w32_pixel "$shot" 0 380)" != 008000 ]]; do
-        (($(w32_now_ms) < deadline)) || w32_fail "no round within 3 s after Enter ($shot)"
+    # Kept as the counter's "0" when no target covers it.
+    until shot=$(w32_shot "$w" round) && [[ "$(w32_pixel "$shot" 0 380)" != 008000 ]] &&
+        (($(w32_count "$shot" $TARGET $COUNTER_AREA) == 0)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "no round with a free counter within 3 s after Enter ($shot)"
         sleep 0.1
     done
 
     # The target stands where the generator, seeded with the calendar
-    # second, puts it; a click there is a hit.
+    # second, puts it; a click there in a later second is a hit. The click
+    # comes early in its second with nothing slow before it.
     local second x y x2 y2 before after box expected
-    w32_sleep_into_second 250
+    w32_sleep_into_second 200
     second=$(date +%s)
-    read -r x y < <(w32_predict "$second" 520 360)
     before=$(w32_shot "$w" aim)
-    w32_click "$w" $((x + 25)) $((y + 18))
-    [[ "$(date +%s)" == "$second" ]] || w32_fail "the click came after its second; the target may have jumped"
+    read -r x y < <(w32_predict "$second" 520 360)
     box=$(w32_colour_box "$before" $TARGET $((x - 8)) $((y - 8)) 66 53)
     expected=$(w32_expected_box "$x" "$y" 50 37)
     [[ "$box" == "$expected" ]] || w32_fail "first view of the target: expected its backdrop at $expected, got $box ($before)"
+    w32_sleep_into_second 150
+    second=$(date +%s)
+    read -r x y < <(w32_predict "$second" 520 360)
+    w32_click "$w" $((x + 25)) $((y + 18))
+    [[ "$(date +%s)" == "$second" ]] || w32_fail "the click came after its second; the target may have jumped"
+    # The hit passes the turn to the second view, which stands where the
+    # generator puts it in the second of the shot, over the candle left
+    # where the first stood; the counter shows it unless that view covers it.
+    local shotSecond deadline
     deadline=$(($(w32_now_ms) + 2000))
-    until after=$(w32_shot "$w" hit) && (($(w32_differ "$before" "$after" $COUNTER_AREA) > 30)); do
-        (($(w32_now_ms) < deadline)) || w32_fail "the counter did not change after the click at $((x + 25)),$((y + 18)) ($after)"
+    while :; do
+        shotSecond=$(date +%s)
+        after=$(w32_shot "$w" hit)
+        if [[ "$(date +%s)" == "$shotSecond" ]]; then
+            read -r x2 y2 < <(w32_predict "$shotSecond" 500 340)
+            box=$(w32_colour_box "$after" $TARGET $((x2 - 8)) $((y2 - 8)) 86 68)
+            expected=$(w32_expected_box "$x2" "$y2" 70 52)
+            [[ "$box" == "$expected" ]] && break
+        fi
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "second view of the target after the click at $((x + 25)),$((y + 18)): expected its backdrop at $expected, got $box ($after)"
         sleep 0.1
     done
-    w32_expect_at_least 30 "the counter's red digit after the hit" "$(w32_red "$after" $COUNTER_AREA)"
-    # The caught view is gone; the second view stands where the generator
-    # puts it in this second, over the candle left where the first stood.
-    read -r x2 y2 < <(w32_predict "$second" 500 340)
-    box=$(w32_colour_box "$after" $TARGET $((x2 - 8)) $((y2 - 8)) 86 68)
-    expected=$(w32_expected_box "$x2" "$y2" 70 52)
-    [[ "$box" == "$expected" ]] || w32_fail "second view of the target: expected its backdrop at $expected, got $box ($after)"
+    if ! w32_overlap "$x2 $y2 70 52" "$COUNTER_AREA"; then
+        w32_expect_at_least 30 "changed counter pixels after the hit" "$(w32_differ "$before" "$after" $COUNTER_AREA)"
+        w32_expect_at_least 30 "the counter's red digit after the hit" "$(w32_red "$after" $COUNTER_AREA)"
+    fi
     local candleGreen
     candleGreen=$(w32_count "$after" $TARGET "$x" "$y" 25 37)
     if ! w32_overlap "$x $y 25 37" "$x2 $y2 70 52"; then

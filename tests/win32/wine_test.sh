@@ -312,9 +312,15 @@ case_rounds() {
     box=$(w32_colour_box "$before" $TARGET $((x - 8)) $((y - 8)) 66 53)
     expected=$(w32_expected_box "$x" "$y" 50 37)
     [[ "$box" == "$expected" ]] || w32_fail "first view of the target: expected its backdrop at $expected, got $box ($before)"
-    w32_sleep_into_second 150
+    # A second in which neither the target nor the candle it leaves covers
+    # the counter, whose "0" is compared after "Nochmal".
+    local target=$((second + 1))
+    while read -r x y < <(w32_predict "$target" 520 360) && w32_overlap "$x $y 50 45" "$COUNTER_AREA"; do
+        ((++target))
+    done
+    w32_sleep_ms $((target * 1000 + 150 - $(date +%s%3N)))
     second=$(date +%s)
-    read -r x y < <(w32_predict "$second" 520 360)
+    [[ "$second" == "$target" ]] || w32_fail "woke in second $second, expected $target"
     w32_click "$w" $((x + 25)) $((y + 18))
     [[ "$(date +%s)" == "$second" ]] || w32_fail "the click came after its second; the target may have jumped"
     # The hit passes the turn to the second view, which stands where the

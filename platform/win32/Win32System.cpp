@@ -159,6 +159,9 @@ public:
                      reinterpret_cast<LPARAM>(LoadMainIcon(GetSystemMetrics(SM_CXICON))));
         SendMessageW(application_, WM_SETICON, ICON_SMALL,
                      reinterpret_cast<LPARAM>(LoadMainIcon(GetSystemMetrics(SM_CXSMICON))));
+        // Shown at once, at no size: the taskbar entry is there from the
+        // start, also while an error of the start-up is being shown.
+        ShowWindow(application_, SW_SHOWNA);
     }
 
     WindowHandle OpenWindow(const WindowSettings& settings) override {
@@ -447,12 +450,7 @@ private:
 
     void RevealNow(Window& record) {
         record.revealPending = false;
-        if (record.kind == WindowKind::Main) {
-            // The taskbar entry appears with the main window.
-            ShowWindow(application_, SW_SHOWNA);
-        } else {
-            record.disabled = DisableTheProgramsWindows(true);
-        }
+        if (record.kind == WindowKind::ModalDialog) record.disabled = DisableTheProgramsWindows(true);
         ShowWindow(record.hwnd, SW_SHOWNORMAL);
         UpdateWindow(record.hwnd);
     }

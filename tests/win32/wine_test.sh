@@ -171,8 +171,11 @@ case_without_form() {
     # Owned by the application window, which takes no input meanwhile.
     [[ "$box" == *"owner-enabled=0"*"owner=Kistenflitz"* ]] ||
         w32_fail "error box: expected the disabled application window as its owner, got: $box"
+    # No main window, but the taskbar entry with the application title.
     listing=$(w32_probe windows '\without-form\Kistenflitz.exe')
     [[ "$listing" != *"class=KistenflitzForm"* ]] || w32_fail "no main window was expected, got: $listing"
+    grep 'taskbar=1' <<<"$listing" | grep -q 'class=KistenflitzApplication title=Kistenflitz$' ||
+        w32_fail "taskbar entry: expected the application window titled Kistenflitz, got: $listing"
     window=$(w32_window_named Kistenflitz)
     w32_key "$window" Return
     w32_expect_exit "$pid" 0 3 "OK in the error box"

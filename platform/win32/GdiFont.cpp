@@ -69,8 +69,8 @@ public:
         const std::wstring text = WideFromUtf8(utf8);
         if (text.empty()) return;
         // Only the part of the line that can be seen is rendered.
-        const Rect line = Intersect(
-            Rect::FromSize(x - margin_, y, Extent(text) + 2 * margin_, lineHeight_), Intersect(clip, surface.Bounds()));
+        const Rect line = Intersect(Rect::FromSize(x - margin_, y, Extent(text) + 2 * margin_, lineHeight_),
+                                    Intersect(clip, surface.Bounds()));
         if (line.IsEmpty()) return;
         const int width = line.Width();
         const int height = line.Height();

@@ -51,8 +51,8 @@ HICON IconFromImage(const Image& image) {
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!colour) return nullptr;
     std::copy(image.pixels.begin(), image.pixels.end(), static_cast<Pixel*>(bits));
@@ -181,13 +181,12 @@ public:
         Window record;
         record.handle = nextHandle_++;
         record.kind = settings.kind;
-        record.owner = ownerWindow;
         record.frame = FrameExtents{-outer.left, -outer.top, outer.right - settings.clientWidth,
                                     outer.bottom - settings.clientHeight};
         windows_.push_back(record);
-        HWND hwnd = CreateWindowExW(exStyle, kFormClass, WideFromUtf8(settings.caption).c_str(), style,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
-                                    ownerWindow, nullptr, Instance(), this);
+        HWND hwnd = CreateWindowExW(exStyle, kFormClass, WideFromUtf8(settings.caption).c_str(), style, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, ownerWindow,
+                                    nullptr, Instance(), this);
         if (!hwnd) {
             windows_.pop_back();
             throw Exception("Fenster kann nicht erzeugt werden (Fehler " + std::to_string(GetLastError()) + ")");
@@ -235,7 +234,8 @@ public:
     }
 
     void DisposeWindow(WindowHandle handle) override {
-        const auto it = std::find_if(windows_.begin(), windows_.end(), [handle](const Window& w) { return w.handle == handle; });
+        const auto it =
+            std::find_if(windows_.begin(), windows_.end(), [handle](const Window& w) { return w.handle == handle; });
         if (it == windows_.end()) return;
         Window record = *it;
         windows_.erase(it);
@@ -244,7 +244,8 @@ public:
         EnableAgain(record.disabled);
         if (record.hwnd) DestroyWindow(record.hwnd);
         if (record.icon) DestroyIcon(record.icon);
-        events_.erase(std::remove_if(events_.begin(), events_.end(), [handle](const SystemEvent& e) { return e.window == handle; }),
+        events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                     [handle](const SystemEvent& e) { return e.window == handle; }),
                       events_.end());
     }
 
@@ -305,9 +306,8 @@ public:
         return request;
     }
 
-    void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                        std::string_view caption, const Font& font, std::uint32_t textRgb,
-                        const Rect& clip) override {
+    void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused, std::string_view caption,
+                        const Font& font, std::uint32_t textRgb, const Rect& clip) override {
         DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
     }
 
@@ -322,8 +322,7 @@ public:
         // goes, so that the activation returns to the program.
         const std::vector<HWND> disabled = DisableTheProgramsWindows(false);
         EnterModalLoop();
-        MessageBoxW(application_, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
-                    MB_OK | MB_ICONERROR);
+        MessageBoxW(application_, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), MB_OK | MB_ICONERROR);
         LeaveModalLoop();
         EnableAgain(disabled);
         return true;
@@ -337,7 +336,6 @@ private:
         WindowHandle handle = 0;
         HWND hwnd = nullptr;
         WindowKind kind = WindowKind::Main;
-        HWND owner = nullptr;
         FrameExtents frame;
         HICON icon = nullptr;
         bool revealPending = false;
@@ -462,7 +460,8 @@ private:
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND hwnd, LPARAM list) -> BOOL {
-                if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+                if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+                    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&windows));
@@ -539,8 +538,8 @@ private:
         if (!result.nextDeadlineMs || modalLoops_ == 0) return;
         const std::uint64_t now = NowMs();
         const std::uint64_t wait = *result.nextDeadlineMs > now ? *result.nextDeadlineMs - now : 0;
-        SetTimer(application_, kModalTimer, static_cast<UINT>(std::clamp<std::uint64_t>(wait, USER_TIMER_MINIMUM, INT_MAX)),
-                 nullptr);
+        SetTimer(application_, kModalTimer,
+                 static_cast<UINT>(std::clamp<std::uint64_t>(wait, USER_TIMER_MINIMUM, INT_MAX)), nullptr);
     }
 
     // The session ends: the program ends here and now, with the normal

@@ -97,11 +97,10 @@ HWND MainWindow(const std::wstring& program) {
 }
 
 void PrintUtf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), length, nullptr, nullptr);
     std::fputs(utf8.c_str(), stdout);
 }
 
@@ -118,12 +117,13 @@ int ListWindows(const std::wstring& program) {
         GetClientRect(hwnd, &client);
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
-        std::printf("window %p foreground=%d visible=%d enabled=%d owned=%d taskbar=%d iconic=%d outer=%ld,%ld,%ld,%ld "
-                    "client=%ld,%ld,%ld,%ld class=",
-                    static_cast<void*>(hwnd), GetForegroundWindow() == hwnd ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
-                    GetWindow(hwnd, GW_OWNER) ? 1 : 0, HasTaskbarEntry(hwnd) ? 1 : 0, IsIconic(hwnd) ? 1 : 0,
-                    outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y,
-                    client.right, client.bottom);
+        std::printf(
+            "window %p foreground=%d visible=%d enabled=%d owned=%d taskbar=%d iconic=%d outer=%ld,%ld,%ld,%ld "
+            "client=%ld,%ld,%ld,%ld class=",
+            static_cast<void*>(hwnd), GetForegroundWindow() == hwnd ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0,
+            IsWindowEnabled(hwnd) ? 1 : 0, GetWindow(hwnd, GW_OWNER) ? 1 : 0, HasTaskbarEntry(hwnd) ? 1 : 0,
+            IsIconic(hwnd) ? 1 : 0, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x,
+            origin.y, client.right, client.bottom);
         PrintUtf8(ClassOf(hwnd));
         std::fputs(" title=", stdout);
         PrintUtf8(TitleOf(hwnd));
@@ -172,7 +172,9 @@ int CompareFileIcon(const std::wstring& program) {
     if (!mainIcon) return Fail("the program file has no MAINICON");
     HICON fileIcon = ExtractIconW(GetModuleHandleW(nullptr), path.c_str(), 0);
     const bool usable = fileIcon && fileIcon != reinterpret_cast<HICON>(1);
-    std::printf("file-icon=%s\n", !usable ? "none" : IconPixels(fileIcon) == IconPixels(mainIcon) ? "MAINICON" : "other");
+    std::printf("file-icon=%s\n", !usable                                        ? "none"
+                                  : IconPixels(fileIcon) == IconPixels(mainIcon) ? "MAINICON"
+                                                                                 : "other");
     return 0;
 }
 

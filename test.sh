@@ -10,7 +10,7 @@ source tools/install-deps.sh
 kf_install_missing "${KF_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
-for preset in default sanitize; do
+for preset in default sanitize windows; do  # windows: Kistenflitz.exe, tested under Wine
     if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; }; then
         echo "test.sh: the $preset build failed; no tests were run" >&2
         exit 1
@@ -32,7 +32,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 
 failed=0
 summaries=()
-for preset in default sanitize; do
+for preset in default sanitize windows; do
     log="$E2E_TMP/ctest-$preset.log"
     status=0
     ctest --preset "$preset" -j"$jobs" </dev/null 2>&1 | tee "$log" || status=$?

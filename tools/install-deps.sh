@@ -27,6 +27,10 @@ KF_TEST_PACKAGES=(
     libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl strace
     clang libclang-rt-14-dev
 )
+# The Windows program: cross-compiled with mingw-w64 (windres for its
+# resources) and tested under Wine; fonts-wine has the caption buttons' font.
+KF_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine)
+KF_TEST_PACKAGES+=("${KF_WINDOWS_PACKAGES[@]}")
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
 # The browser version (tools/web-test.sh): Emscripten builds it, the page
 # ships the fonts of these packages, headless Chromium plays it.

@@ -27,9 +27,11 @@ TApplication::TApplication(::System& system, const ResourceTable& resources)
     if (const auto icon = resources_.Find("MAINICON")) icon_ = std::make_shared<const Image>(DecodeIco(*icon));
     Application = this;
     BecomeRunning();
+    system_.SetTimerHook([this] { return RunDueTimers(); });
 }
 
 TApplication::~TApplication() {
+    system_.SetTimerHook({});
     // Owned forms go first, while their timers can still leave the queue.
     while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
     if (Application == this) Application = nullptr;
@@ -68,6 +70,20 @@ bool TApplication::HandleMessage() {
         return true;
     }
     return false;
+}
+
+TimerHookResult TApplication::RunDueTimers() {
+    // Called from a modal loop of the system, where ours does not run: the
+    // ticks are handled and shown as our loop would have done.
+    if (quitPosted_ || terminated_) return TimerHookResult{std::nullopt, true};
+    const std::uint64_t now = system_.NowMs();
+    while (TTimer* timer = quitPosted_ ? nullptr : timers_.Due(now)) {
+        timers_.Rearm(*timer, now);
+        Dispatch([timer] { timer->Tick(); });
+    }
+    while (RepaintOne()) {
+    }
+    return TimerHookResult{timers_.NextDeadline(), quitPosted_ || terminated_};
 }
 
 bool TApplication::RepaintOne() {
@@ -160,7 +176,9 @@ void TApplication::ShowException(const Exception& error) {
 
 void TApplication::ShowErrorBox(const std::string& text) {
     try {
-        {
+        // The system's own box takes the mouse as ours does.
+        if (mainForm_) mainForm_->CancelCapture();
+        if (!system_.ShowSystemErrorBox(title_, text)) {
             TErrorBox box(title_, text);
             box.ShowModal();
         }

@@ -39,6 +39,9 @@ public:
     // or a repaint; otherwise waits for the next event or timer deadline.
     // Returns false when it only waited.
     bool HandleMessage();
+    // The due timers' ticks and the repaints after them, for the system to
+    // call from a modal loop of its own (see System::SetTimerHook).
+    TimerHookResult RunDueTimers();
     // Posts the quit request; the loop ends when it takes it.
     void Terminate() { quitPosted_ = true; }
     bool Terminated() const { return terminated_; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,6 +63,14 @@ enum class WindowKind {
     ModalDialog,  // fixed size, close only; over its owner, which takes no input meanwhile
 };
 
+// What the widget layer's timer hook reports after running the due timers
+// and repainting: when to call it next, and whether the program is to end.
+struct TimerHookResult {
+    std::optional<std::uint64_t> nextDeadlineMs;
+    bool quit = false;
+};
+using TimerHook = std::function<TimerHookResult()>;
+
 struct WindowSettings {
     WindowKind kind = WindowKind::Main;
     std::string caption;
@@ -118,6 +127,14 @@ public:
     virtual void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
                                 std::string_view caption, const Font& font, std::uint32_t textRgb,
                                 const Rect& clip) = 0;
+
+    // Optional, for systems with modal loops of their own (dragging a title
+    // bar, their message box), in which the program's loop does not run:
+    // the hook runs the program's due timers there. Empty: no hook.
+    virtual void SetTimerHook(TimerHook /*hook*/) {}
+    // Optional: the system's own error box, owned by the program, that
+    // returns once confirmed. False: there is none, the widget layer draws its own.
+    virtual bool ShowSystemErrorBox(const std::string& /*caption*/, const std::string& /*text*/) { return false; }
 };
 
 // There is no display to open a window on: the program cannot run at all.

@@ -1,0 +1,41 @@
+// The Windows program's entry. The system calls WinMain; before the program's
+// own WinMain (app/WinMain.cpp, built here as ProgramWinMain) runs, this sets
+// up what the run time's start-up sets up: the system seam and the
+// application object with its title, icon and window.
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+
+#include "Resources.h"
+#include "TApplication.h"
+#include "Win32Strings.h"
+#include "Win32System.h"
+
+// app/WinMain.cpp: the start-up sequence; uses none of its arguments.
+int ProgramWinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
+
+namespace {
+// Where exit() destroys them too, the application object first: when the
+// session ends the program stops from inside a message, with the same
+// clean-up as at a normal end.
+std::unique_ptr<System> nativeSystem;
+std::unique_ptr<TApplication> application;
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    try {
+        nativeSystem = CreateWin32System();
+        application = std::make_unique<TApplication>(*nativeSystem, EmbeddedResources());
+        OpenApplicationWindow(*nativeSystem, application->Title());
+        const int result = ProgramWinMain(instance, previousInstance, commandLine, showCommand);
+        application.reset();
+        nativeSystem.reset();
+        return result;
+    } catch (const std::exception& error) {
+        // Only the set-up itself can fail here; the program's errors are
+        // shown by its WinMain.
+        MessageBoxW(nullptr, WideFromUtf8(error.what()).c_str(), L"Kistenflitz", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}

@@ -1,0 +1,440 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, in private X displays of two sizes and one
+# fresh prefix for the whole run: the window as the player and the system's
+# shell see it, the rounds of the game with hits where the generator puts
+# the target, every way out with exit code 0, the error box of a build
+# without its description, and timers that tick inside the system's modal
+# loops. Each case runs on its own; a failed one does not stop the others.
+#   wine_test.sh Kistenflitz.exe without-form/Kistenflitz.exe kf_timer_box.exe kf_wine_probe.exe [CASE...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+W32_GAME=$1 W32_WITHOUT_FORM=$2 W32_TIMER_BOX=$3 W32_PROBE=$4
+shift 4
+source "$here/wine.sh"
+trap 'w32_cleanup $?' EXIT
+
+for tool in wine wineserver Xvfb xdotool xwininfo xprop import compare "$W32_CONVERT"; do
+    command -v "$tool" >/dev/null || w32_fail "$tool is missing: tools/install-deps.sh lists it"
+done
+
+readonly COUNTER_AREA="504 0 57 49"
+readonly FERTIG_AREA="208 40 145 49"
+readonly ENDE_AREA="116 208 165 49"
+readonly NOCHMAL_AREA="284 208 165 49"
+readonly GREETING_AREA="86 40 393 217"
+readonly TARGET=007300
+
+# --- the main window on the start screen -------------------------------
+
+# case_window WIDTH HEIGHT: caption, sizes and the centred place on a screen
+# of that size, the start screen's pixels, the taskbar entry, the icons;
+# then Alt+F4 on the start screen.
+case_window() {
+    local pid window outer x y w h shot line
+    w32_launch pid "$W32_GAME"
+    window=$(w32_main_window "$pid")
+    w32_frame '\Kistenflitz.exe'
+    [[ "$W32_CW $W32_CH" == "565 381" ]] || w32_fail "client area: expected 565 381, got $W32_CW $W32_CH"
+    [[ "$(timeout 10 xprop -id "$window" WM_NAME)" == *'"Kistenflitz"' ]] ||
+        w32_fail "caption: expected \"Kistenflitz\", got $(timeout 10 xprop -id "$window" WM_NAME)"
+    read -r x y w h < <(w32_outer "$window")
+    ((w == 565 + 2 * W32_FL && h == 381 + W32_FT + W32_FL)) ||
+        w32_fail "outer size: expected the client with a fixed frame, got ${w}x$h for a frame of $W32_FL,$W32_FT"
+    # Centred by the outer size on the whole screen, remainders dropped.
+    [[ "$x $y" == "$((($1 - w) / 2)) $((($2 - h) / 2))" ]] ||
+        w32_fail "place on $1x$2: expected $((($1 - w) / 2)) $((($2 - h) / 2)), got $x $y"
+
+    shot=$(w32_shot "$window" "start-$1")
+    for corner in "0 0" "564 0" "0 380" "564 380"; do
+        read -r cx cy <<<"$corner"
+        [[ "$(w32_pixel "$shot" "$cx" "$cy")" == 008000 ]] ||
+            w32_fail "start screen corner $cx,$cy: expected 008000, got $(w32_pixel "$shot" "$cx" "$cy") ($shot)"
+    done
+    # The instructions in black on green, the focused "Start" in grey with
+    # its black frame.
+    w32_expect_at_least 3000 "black instruction pixels" "$(w32_count "$shot" 000000 0 20 565 180)"
+    w32_expect_at_least 4000 "grey face of \"Start\"" "$(w32_count "$shot" C0C0C0 202 240 161 49)"
+
+    # One taskbar entry, the application window's, with the application
+    # title; the main window is owned by it.
+    line=$(w32_probe windows '\Kistenflitz.exe')
+    [[ "$(grep -c 'taskbar=1' <<<"$line")" == 1 ]] || w32_fail "taskbar entries: expected 1, got: $line"
+    grep 'taskbar=1' <<<"$line" | grep -q 'class=KistenflitzApplication title=Kistenflitz$' ||
+        w32_fail "taskbar entry: expected the application window titled Kistenflitz, got: $line"
+    grep 'class=KistenflitzForm' <<<"$line" | grep -q 'owned=1 taskbar=0' ||
+        w32_fail "main window: expected it owned and without an entry of its own, got: $line"
+    # The entry shows the same Father Christmas as the title bar, and the
+    # shell shows MAINICON for the file.
+    local app mainIcon appIcon
+    app=$(w32_application_window "$pid")
+    mainIcon=$(w32_icon_pixels "$window")
+    appIcon=$(w32_icon_pixels "$app")
+    [[ -n "$mainIcon" && "$mainIcon" == "$appIcon" ]] ||
+        w32_fail "taskbar entry's icon: expected the window's 32x32 icon, got ${#appIcon} against ${#mainIcon} characters"
+    [[ "$(w32_probe file-icon '\Kistenflitz.exe')" == "file-icon=MAINICON" ]] ||
+        w32_fail "the file's icon: expected MAINICON, got $(w32_probe file-icon '\Kistenflitz.exe')"
+
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 on the start screen"
+}
+
+# w32_icon_pixels WINDOW: the first (32x32) icon of the X window's _NET_WM_ICON.
+w32_icon_pixels() {
+    timeout 10 xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+        sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' | head -n 1026 | tr '\n' ' '
+}
+
+case_window_1280() { case_window 1280 1024; }
+case_window_1024() { case_window 1024 768; }
+
+# --- ways out on the start screen --------------------------------------
+
+case_taskbar_close() {
+    local pid
+    w32_launch pid "$W32_GAME"
+    w32_main_window "$pid" >/dev/null
+    w32_probe close-taskbar '\Kistenflitz.exe' >/dev/null
+    w32_expect_exit "$pid" 0 3 "the taskbar entry's close command"
+}
+
+case_session_end() {
+    local pid answer
+    w32_launch pid "$W32_GAME"
+    w32_main_window "$pid" >/dev/null
+    answer=$(w32_probe end-session '\Kistenflitz.exe')
+    [[ "$answer" == *"query=agreed"* ]] || w32_fail "the session end's question: expected agreed, got $answer"
+    w32_expect_exit "$pid" 0 3 "the end of the session"
+}
+
+# Minimised, the whole program goes to its taskbar entry and the main
+# window is hidden; restored from the entry it is back where it was.
+case_minimise() {
+    local pid window before after listing
+    w32_launch pid "$W32_GAME"
+    window=$(w32_main_window "$pid")
+    before=$(w32_outer "$window")
+    w32_probe minimize '\Kistenflitz.exe' >/dev/null
+    local deadline=$(($(w32_now_ms) + 3000))
+    until listing=$(w32_probe windows '\Kistenflitz.exe') &&
+        grep 'class=KistenflitzApplication' <<<"$listing" | grep -q 'iconic=1' &&
+        grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'visible=0'; do
+        (($(w32_now_ms) < deadline)) || w32_fail "minimised: expected the entry iconic and the window hidden, got: $listing"
+        sleep 0.2
+    done
+    w32_probe restore '\Kistenflitz.exe' >/dev/null
+    deadline=$(($(w32_now_ms) + 3000))
+    until listing=$(w32_probe windows '\Kistenflitz.exe') &&
+        grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'visible=1'; do
+        (($(w32_now_ms) < deadline)) || w32_fail "restored: expected the window shown again, got: $listing"
+        sleep 0.2
+    done
+    window=$(w32_main_window "$pid")
+    after=$(w32_outer "$window")
+    [[ "$after" == "$before" ]] || w32_fail "restored place: expected $before, got $after"
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 after restoring"
+}
+
+# Maximised, the start screen's green fills the larger client area; the
+# button stays where it was.
+case_maximise() {
+    local pid window listing shot deadline
+    w32_launch pid "$W32_GAME"
+    window=$(w32_main_window "$pid")
+    w32_probe maximize '\Kistenflitz.exe' >/dev/null
+    deadline=$(($(w32_now_ms) + 3000))
+    until w32_frame '\Kistenflitz.exe' && ((W32_CW > 565 && W32_CH > 381)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "maximised: expected a client area larger than 565x381, got ${W32_CW}x$W32_CH"
+        sleep 0.2
+    done
+    deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" maximised) &&
+        [[ "$(w32_pixel "$shot" $((W32_CW - 1)) $((W32_CH - 1)))" == 008000 ]]; do
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "maximised: expected green at the far corner, got $(w32_pixel "$shot" $((W32_CW - 1)) $((W32_CH - 1))) ($shot)"
+        sleep 0.1
+    done
+    w32_expect_at_least 4000 "grey face of \"Start\" at its place" "$(w32_count "$shot" C0C0C0 202 240 161 49)"
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 when maximised"
+}
+
+# --- the missing description ---------------------------------------------
+
+case_without_form() {
+    local pid box listing window
+    w32_launch pid "$W32_WITHOUT_FORM"
+    box=$(w32_probe box Kistenflitz)
+    [[ "$box" == *"text=Ressource TForm1 nicht gefunden."* ]] ||
+        w32_fail "error box: expected \"Ressource TForm1 nicht gefunden.\", got: $box"
+    [[ "$box" == *"icon=1"* ]] || w32_fail "error box: expected the error icon, got: $box"
+    # Owned by the application window, which takes no input meanwhile.
+    [[ "$box" == *"owner-enabled=0"*"owner=Kistenflitz"* ]] ||
+        w32_fail "error box: expected the disabled application window as its owner, got: $box"
+    # No main window, but the taskbar entry with the application title.
+    listing=$(w32_probe windows '\without-form\Kistenflitz.exe')
+    [[ "$listing" != *"class=KistenflitzForm"* ]] || w32_fail "no main window was expected, got: $listing"
+    grep 'taskbar=1' <<<"$listing" | grep -q 'class=KistenflitzApplication title=Kistenflitz$' ||
+        w32_fail "taskbar entry: expected the application window titled Kistenflitz, got: $listing"
+    window=$(w32_window_named Kistenflitz)
+    w32_key "$window" Return
+    w32_expect_exit "$pid" 0 3 "OK in the error box"
+}
+
+# --- timers inside the system's modal loops ------------------------------
+
+# w32_colours WINDOW X Y COUNT: the colours the client pixel takes in COUNT
+# shots 130 ms apart, one per line.
+w32_colours() {
+    local i shot
+    for ((i = 0; i < $4; ++i)); do
+        shot=$(w32_shot "$1" "tick-$i")
+        w32_pixel "$shot" "$2" "$3"
+        sleep 0.13
+    done
+}
+
+case_timer_box() {
+    local pid window box distinct x y w h listing
+    w32_launch pid "$W32_TIMER_BOX"
+    window=$(w32_main_window "$pid")
+    w32_frame '\kf_timer_box.exe'
+    distinct=$(w32_colours "$window" 5 5 6 | sort -u | wc -l)
+    w32_expect_at_least 3 "colours of the ticking window" "$distinct"
+
+    # The focused button fails: the system's box opens over the window.
+    w32_key "$window" Return
+    box=$(w32_probe box kf_timer_box)
+    [[ "$box" == *"text=Absichtlich."* ]] || w32_fail "error box: expected \"Absichtlich.\", got: $box"
+    listing=$(w32_probe windows '\kf_timer_box.exe')
+    grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'enabled=0' ||
+        w32_fail "the window was expected disabled while the box is open, got: $listing"
+    distinct=$(w32_colours "$window" 5 5 8 | sort -u | wc -l)
+    w32_expect_at_least 3 "colours while the error box is open" "$distinct"
+    w32_key "$(w32_window_named kf_timer_box)" Return
+    local deadline=$(($(w32_now_ms) + 3000))
+    until [[ "$(w32_probe windows '\kf_timer_box.exe' | grep 'class=KistenflitzForm')" == *"enabled=1"* ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "the window was expected enabled again after OK"
+        sleep 0.1
+    done
+
+    # Dragged by its title bar: the system's move loop runs, the timer too.
+    read -r x y w h < <(w32_outer "$window")
+    timeout 10 xdotool mousemove $((x + w / 3)) $((y + W32_FT / 2)) mousedown 1 || w32_fail "could not press on the title bar"
+    sleep 0.3
+    timeout 10 xdotool mousemove_relative -- 40 30
+    sleep 0.3
+    distinct=$(w32_colours "$window" 5 5 8 | sort -u | wc -l)
+    timeout 10 xdotool mouseup 1 || true
+    w32_expect_at_least 3 "colours while the window is dragged by its title bar" "$distinct"
+    local moved
+    moved=$(w32_outer "$window")
+    [[ "$moved" != "$x $y $w $h" ]] || w32_fail "the drag was expected to move the window from $x $y"
+
+    # The widget layer's own modal box is a window owned by the main one,
+    # which takes no input while it is open; Enter in it confirms it.
+    w32_click "$window" 320 260
+    local own
+    own=$(w32_window_named Eigenes)
+    listing=$(w32_probe windows '\kf_timer_box.exe')
+    grep 'title=Eigenes' <<<"$listing" | grep -q 'visible=1 enabled=1 owned=1 taskbar=0' ||
+        w32_fail "own box: expected a shown, owned window without a taskbar entry, got: $listing"
+    grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=0' ||
+        w32_fail "own box: expected the main window disabled, got: $listing"
+    w32_key "$own" Return
+    deadline=$(($(w32_now_ms) + 3000))
+    until listing=$(w32_probe windows '\kf_timer_box.exe') && [[ "$listing" != *"title=Eigenes"* ]] &&
+        grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=1'; do
+        (($(w32_now_ms) < deadline)) || w32_fail "own box: expected it gone and the window enabled after Enter, got: $listing"
+        sleep 0.1
+    done
+
+    # The window menu (Alt+Space) runs a modal loop of the system's too; it
+    # opens over the window's top left corner.
+    w32_key "$window" alt+space
+    sleep 0.3
+    distinct=$(w32_colours "$window" 390 150 8 | sort -u | wc -l)
+    timeout 10 xdotool key Escape || true
+    w32_expect_at_least 3 "colours while the window menu is open" "$distinct"
+
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 in the timer probe"
+}
+
+# --- rounds ---------------------------------------------------------------
+
+# w32_overlap AREA AREA: true when the two share a pixel.
+w32_overlap() {
+    local ax ay aw ah bx by bw bh
+    read -r ax ay aw ah <<<"$1"
+    read -r bx by bw bh <<<"$2"
+    ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
+}
+
+# Four games at once, so that one wait of thirty seconds serves every screen
+# after it: the player (Enter, a hit where the generator puts the target,
+# time-up, another round, Alt+F4 in it), one closed on the end-of-round
+# screen, one left to close itself after the farewell, one closed in the
+# farewell. Each runs from a folder of its own, so the shell can tell them
+# apart, and stands in a corner of its own; the player comes last, so that
+# the others have reached their end-of-round screens when it has.
+case_rounds() {
+    local games=(idle farewell leaver player) corners=("640 0" "0 520" "640 520" "0 0") index game
+    declare -A pid window startedMs
+    for index in "${!games[@]}"; do
+        game=${games[$index]}
+        mkdir -p "$WINEPREFIX/drive_c/kf/$game"
+        cp "$W32_GAME" "$WINEPREFIX/drive_c/kf/$game/Kistenflitz.exe"
+        w32_launch "pid[$game]" "$WINEPREFIX/drive_c/kf/$game/Kistenflitz.exe"
+        window[$game]=$(w32_main_window "${pid[$game]}")
+        w32_probe place "\\$game\\Kistenflitz.exe" ${corners[$index]} >/dev/null
+        # Started while it is the newest window and has the keyboard focus.
+        w32_key "${window[$game]}" Return
+        startedMs[$game]=$(w32_now_ms)
+    done
+    w32_frame '\player\Kistenflitz.exe'
+
+    # Enter pressed the focused "Start": the photo covers the green.
+    local w=${window[player]} shot deadline
+    deadline=$(($(w32_now_ms) + 3000))
+    # Kept as the counter's "0" when no target covers it.
+    until shot=$(w32_shot "$w" round) && [[ "$(w32_pixel "$shot" 0 380)" != 008000 ]] &&
+        (($(w32_count "$shot" $TARGET $COUNTER_AREA) == 0)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "no round with a free counter within 3 s after Enter ($shot)"
+        sleep 0.1
+    done
+
+    # The target stands where the generator, seeded with the calendar
+    # second, puts it; a click there in a later second is a hit. The click
+    # comes early in its second with nothing slow before it.
+    local second x y x2 y2 before after box expected
+    w32_sleep_into_second 200
+    second=$(date +%s)
+    before=$(w32_shot "$w" aim)
+    read -r x y < <(w32_predict "$second" 520 360)
+    box=$(w32_colour_box "$before" $TARGET $((x - 8)) $((y - 8)) 66 53)
+    expected=$(w32_expected_box "$x" "$y" 50 37)
+    [[ "$box" == "$expected" ]] || w32_fail "first view of the target: expected its backdrop at $expected, got $box ($before)"
+    # A second in which neither the target nor the candle it leaves covers
+    # the counter, whose "0" is compared after "Nochmal".
+    local target=$((second + 1))
+    while read -r x y < <(w32_predict "$target" 520 360) && w32_overlap "$x $y 50 45" "$COUNTER_AREA"; do
+        ((++target))
+    done
+    w32_sleep_ms $((target * 1000 + 150 - $(date +%s%3N)))
+    second=$(date +%s)
+    [[ "$second" == "$target" ]] || w32_fail "woke in second $second, expected $target"
+    w32_click "$w" $((x + 25)) $((y + 18))
+    [[ "$(date +%s)" == "$second" ]] || w32_fail "the click came after its second; the target may have jumped"
+    # The hit passes the turn to the second view, which stands where the
+    # generator puts it in the second of the shot, over the candle left
+    # where the first stood; the counter shows it unless that view covers it.
+    local shotSecond deadline
+    deadline=$(($(w32_now_ms) + 2000))
+    while :; do
+        shotSecond=$(date +%s)
+        after=$(w32_shot "$w" hit)
+        if [[ "$(date +%s)" == "$shotSecond" ]]; then
+            read -r x2 y2 < <(w32_predict "$shotSecond" 500 340)
+            box=$(w32_colour_box "$after" $TARGET $((x2 - 8)) $((y2 - 8)) 86 68)
+            expected=$(w32_expected_box "$x2" "$y2" 70 52)
+            [[ "$box" == "$expected" ]] && break
+        fi
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "second view of the target after the click at $((x + 25)),$((y + 18)): expected its backdrop at $expected, got $box ($after)"
+        sleep 0.1
+    done
+    if ! w32_overlap "$x2 $y2 70 52" "$COUNTER_AREA"; then
+        w32_expect_at_least 30 "changed counter pixels after the hit" "$(w32_differ "$before" "$after" $COUNTER_AREA)"
+        w32_expect_at_least 30 "the counter's red digit after the hit" "$(w32_red "$after" $COUNTER_AREA)"
+    fi
+    local candleGreen
+    candleGreen=$(w32_count "$after" $TARGET "$x" "$y" 25 37)
+    if ! w32_overlap "$x $y 25 37" "$x2 $y2 70 52"; then
+        w32_expect_at_most 0 "target backdrop left in the candle at $x,$y" "$candleGreen"
+    fi
+
+    # Time-up, thirty seconds after Enter: "fertig!" and the two buttons.
+    w32_sleep_ms $((startedMs[player] + 29000 - $(w32_now_ms)))
+    local over elapsed
+    deadline=$((startedMs[player] + 33000))
+    until over=$(w32_shot "$w" time-up) && (($(w32_count "$over" C0C0C0 $NOCHMAL_AREA) > 4000)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "no end-of-round buttons 33 s after Enter ($over)"
+        sleep 0.1
+    done
+    elapsed=$(($(w32_now_ms) - startedMs[player]))
+    ((elapsed >= 29500)) || w32_fail "round ended early: expected 30000 ms after Enter, got $elapsed ms"
+    w32_expect_at_least 150 "red \"fertig!\" pixels" "$(w32_red "$over" $FERTIG_AREA)"
+    w32_expect_at_least 4000 "grey face of \"Ende\"" "$(w32_count "$over" C0C0C0 $ENDE_AREA)"
+
+    # "Ende": the greeting, and the program closes itself five seconds later.
+    w32_click "${window[farewell]}" 198 232
+    local endeMs greeting
+    endeMs=$(w32_now_ms)
+    deadline=$((endeMs + 3000))
+    until greeting=$(w32_shot "${window[farewell]}" farewell) &&
+        (($(w32_count "$greeting" 008000 $GREETING_AREA) > 40000)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "no green greeting within 3 s after \"Ende\" ($greeting)"
+        sleep 0.1
+    done
+    w32_expect_at_least 1500 "red greeting pixels" "$(w32_red "$greeting" $GREETING_AREA)"
+    w32_expect_exit "${pid[farewell]}" 0 9 "the farewell"
+    elapsed=$(($(w32_now_ms) - endeMs))
+    ((elapsed >= 4000 && elapsed <= 8000)) || w32_fail "end after \"Ende\": expected about 5000 ms, got $elapsed ms"
+
+    # Alt+F4 in the farewell and on the end-of-round screen. A click on the
+    # photo, which does nothing, gives each window the keyboard.
+    w32_click "${window[leaver]}" 198 232
+    sleep 0.5
+    w32_click "${window[leaver]}" 10 370
+    w32_key "${window[leaver]}" alt+F4
+    w32_expect_exit "${pid[leaver]}" 0 3 "Alt+F4 in the farewell"
+    w32_click "${window[idle]}" 10 370
+    w32_key "${window[idle]}" alt+F4
+    w32_expect_exit "${pid[idle]}" 0 3 "Alt+F4 on the end-of-round screen"
+
+    # "Nochmal": the count is "0" again, as right after Start.
+    w32_click "$w" 366 232
+    local again
+    deadline=$(($(w32_now_ms) + 3000))
+    until again=$(w32_shot "$w" again) && (($(w32_count "$again" C0C0C0 $NOCHMAL_AREA) < 100)) &&
+        (($(w32_differ "$shot" "$again" $COUNTER_AREA) == 0)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "no new round with the count at 0 within 3 s after \"Nochmal\" ($again)"
+        sleep 0.1
+    done
+    w32_key "$w" alt+F4
+    w32_expect_exit "${pid[player]}" 0 3 "Alt+F4 in a round"
+}
+
+# --- the run --------------------------------------------------------------
+
+# Cases by the screen they need; the prefix's programs end between screens,
+# so that every process starts on the new one.
+screens=("1280x1024" "1024x768")
+declare -A onScreen=(
+    [1280x1024]="window_1280 without_form timer_box taskbar_close session_end minimise maximise rounds"
+    [1024x768]="window_1024"
+)
+wanted=("$@")
+w32_log "making a fresh prefix in $W32_TMP"
+w32_make_prefix
+passed=0
+failed=0
+for screen in "${screens[@]}"; do
+    w32_start_xvfb "$screen"
+    for name in ${onScreen[$screen]}; do
+        if ((${#wanted[@]} > 0)) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
+        startMs=$(w32_now_ms)
+        if (set -euo pipefail; "case_$name"); then
+            ((++passed))
+            w32_log "$name: passed ($(($(w32_now_ms) - startMs)) ms)"
+        else
+            ((++failed))
+            w32_log "$name: FAILED"
+            w32_end_wine  # what the case left running
+        fi
+    done
+    w32_end_wine
+done
+echo "wine: $passed passed, $failed failed"
+((failed == 0))

@@ -20,9 +20,7 @@ void TButton::SetCancel(bool value) { cancel_ = value; }
 void TButton::SetParentFont(bool value) {
     if (value == parentFont_) return;
     parentFont_ = value;
-    if (!parentFont_ || !Parent()) return;
-    Font = Parent()->FontForControls();
-    FontChanged();
+    if (parentFont_ && TakeParentFont(Font)) FontChanged();
 }
 
 void TButton::SetPressed(bool value) {

@@ -1,6 +1,8 @@
 // Placement and visibility of controls, with repaint bookkeeping.
 #include "TControl.h"
 
+#include "TFont.h"
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
@@ -57,6 +59,12 @@ void TControl::SetAlign(TAlign value) {
 
 void TControl::Invalidate() {
     if (parent_ && visible_) parent_->InvalidateRect(bounds_);
+}
+
+bool TControl::TakeParentFont(TFont& font) const {
+    if (!parent_) return false;
+    font = parent_->FontForControls();
+    return true;
 }
 
 void TControl::Click() {

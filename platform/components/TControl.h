@@ -10,6 +10,7 @@
 #include "TComponent.h"
 
 class Surface;
+class TFont;
 
 enum class TAlign { alNone, alClient };
 inline constexpr NamedValue kAlignNames[] = {{"alNone", static_cast<int>(TAlign::alNone)},
@@ -64,6 +65,8 @@ public:
 protected:
     // Marks the control's whole rectangle for the next repaint.
     void Invalidate();
+    // Copies the form's font into `font` (ParentFont); false without a form.
+    bool TakeParentFont(TFont& font) const;
 
 private:
     void MoveTo(const Rect& bounds);

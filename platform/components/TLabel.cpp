@@ -60,9 +60,7 @@ void TLabel::SetAutoSize(bool value) { autoSize_ = value; }
 void TLabel::SetParentFont(bool value) {
     if (value == parentFont_) return;
     parentFont_ = value;
-    if (!parentFont_ || !Parent()) return;
-    Font = Parent()->FontForControls();
-    FontChanged();
+    if (parentFont_ && TakeParentFont(Font)) FontChanged();
 }
 
 void TLabel::FontChanged() {

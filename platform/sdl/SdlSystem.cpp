@@ -197,8 +197,11 @@ public:
             SDL_Window* anyWindow = windows_.empty() ? nullptr : windows_.front().window;
             if (X11WaitEventTimeout(anyWindow, &sdlEvent, timeout) == 0) {
                 // Without a deadline: an X event or a signal that made no
-                // event, or SDL has no queue at all. Report nothing.
-                if (!deadlineMs || timeout == 0) return false;
+                // event, or SDL has no queue at all. Report nothing. With
+                // one, wait on only if woken before it (an X event that made
+                // no event of ours): a second look at an empty queue after
+                // the deadline would cost a round of system calls a tick.
+                if (!deadlineMs || timeout == 0 || NowMs() >= *deadlineMs) return false;
                 continue;
             }
             if (Translate(sdlEvent, event)) return true;

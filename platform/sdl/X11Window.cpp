@@ -205,24 +205,27 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     const X11Handle x11 = HandleOf(window);
     if (!x11) return SDL_WaitEventTimeout(event, timeoutMs);
     // The signals SDL turns into a quit (and SIGHUP, passed on as SIGTERM)
-    // wait while SDL looks at its queue, and come through only inside
-    // ppoll: one that arrives just before the wait still ends it at once.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &ending, &previous);
-    int got = SDL_PollEvent(event);
-    if (!got && timeoutMs != 0 && XEventsQueued(x11.display, QueuedAfterFlush) == 0) {
-        pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
-        timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
-        ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &previous);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // stay blocked while the program runs and come through only inside
+    // ppoll: one that arrives just before the wait still ends it at once,
+    // and no wait pays for switching the mask back and forth.
+    static const sigset_t unblocked = [] {
+        sigset_t ending, previous;
+        sigemptyset(&ending);
+        sigaddset(&ending, SIGINT);
+        sigaddset(&ending, SIGTERM);
+        sigaddset(&ending, SIGHUP);
+        pthread_sigmask(SIG_BLOCK, &ending, &previous);
+        return previous;
+    }();
+    if (SDL_PollEvent(event)) return 1;
+    if (timeoutMs == 0) return 0;
+    if (XEventsQueued(x11.display, QueuedAfterFlush) != 0) return SDL_PollEvent(event);
+    pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
+    timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    // Nothing came (the time is up): nothing to take in.
+    if (ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &unblocked) == 0) return 0;
     // Takes in what woke the wait: X events, or the quit a signal left.
-    if (!got) got = SDL_PollEvent(event);
-    return got;
+    return SDL_PollEvent(event);
 }
 
 void X11InstallErrorHandlers() {

@@ -68,9 +68,16 @@ void TForm::SetClientSize(int width, int height) {
     if (width == clientWidth_ && height == clientHeight_) return;
     clientWidth_ = width;
     clientHeight_ = height;
-    if (handle_) surface_.Resize(width, height);
+    if (handle_) AllocateSurface();
     Realign();
     InvalidateAll();
+}
+
+void TForm::AllocateSurface() {
+    // Painting straight into the window's pixels saves a copy of every
+    // repaint and a window's worth of memory, where the system allows it.
+    if (!ComponentHost::Required().System().LendWindowPixels(handle_, surface_, clientWidth_, clientHeight_))
+        surface_.Resize(clientWidth_, clientHeight_);
 }
 
 void TForm::CreateHandle() {
@@ -86,7 +93,7 @@ void TForm::CreateHandle() {
     if (windowKind_ == WindowKind::ModalDialog && host.MainForm()) settings.owner = host.MainForm()->Handle();
     handle_ = host.System().OpenWindow(settings);
     host.WindowOpened(*this);
-    surface_.Resize(clientWidth_, clientHeight_);
+    AllocateSurface();
     Realign();
 }
 
@@ -95,6 +102,8 @@ void TForm::DestroyHandle() {
     const WindowHandle handle = handle_;
     handle_ = 0;
     shown_ = false;
+    // Lent pixels go with the window.
+    if (surface_.Borrowed()) surface_.Resize(0, 0);
     ComponentHost* host = ComponentHost::Running();
     if (!host) return;
     host->WindowClosed(*this);

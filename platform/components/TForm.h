@@ -141,6 +141,7 @@ protected:
 
 private:
     void DestroyHandle();
+    void AllocateSurface();
     void PlaceAtFirstShowing(const FrameExtents& frame);
     TControl* ControlAt(int x, int y) const;
     void InvalidateMoves();

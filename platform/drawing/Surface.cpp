@@ -3,10 +3,31 @@
 
 #include <cstdint>
 
+Surface::Surface(const Surface& other) { *this = other; }
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_.assign(other.data_, other.data_ + static_cast<std::size_t>(width_) * height_);
+    data_ = pixels_.data();
+    return *this;
+}
+
 void Surface::Resize(int width, int height) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    data_ = pixels_.data();
+}
+
+void Surface::Borrow(std::uint32_t* pixels, int width, int height) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    // Its own pixels are not needed meanwhile.
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    data_ = pixels;
 }
 
 void Surface::Fill(const Rect& area, std::uint32_t rgb, const Rect& clip) {

@@ -12,14 +12,24 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height) { Resize(width, height); }
+    // A copy has pixels of its own, whoever owned the original's.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) = default;
+    Surface& operator=(Surface&&) = default;
 
+    // Pixels of its own, all 0.
     void Resize(int width, int height);
+    // Paints into pixels someone else owns (a window's own, lent by the
+    // system: rows of exactly `width` pixels) until the next Resize.
+    void Borrow(std::uint32_t* pixels, int width, int height);
+    bool Borrowed() const { return data_ && data_ != pixels_.data(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     Rect Bounds() const { return Rect{0, 0, width_, height_}; }
 
-    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* Row(int y) { return data_ + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* Row(int y) const { return data_ + static_cast<std::size_t>(y) * width_; }
     std::uint32_t At(int x, int y) const { return Row(y)[x]; }
 
     // Every drawing call is cut to `clip` and to the surface.
@@ -34,5 +44,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    std::uint32_t* data_ = nullptr;  // pixels_, or the lent pixels
     std::vector<int> columnMap_;  // DrawImage's scratch: source column per target column
 };

@@ -208,9 +208,36 @@ public:
         }
     }
 
+    bool LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) override {
+        Window* record = Find(handle);
+        if (!record) return false;
+        record->lentPixels = nullptr;
+        SDL_Surface* own = SDL_GetWindowSurface(record->window);
+        // Only pixels that are ours exactly: 0x00RRGGBB words, rows without gaps.
+        if (!own || own->w != width || own->h != height || own->format->format != SDL_PIXELFORMAT_RGB888 ||
+            own->pitch != width * 4 || SDL_MUSTLOCK(own))
+            return false;
+        record->lentPixels = own->pixels;
+        surface.Borrow(static_cast<std::uint32_t*>(own->pixels), width, height);
+        return true;
+    }
+
     void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override {
         Window* record = Find(handle);
         if (!record || surface.Width() == 0 || surface.Height() == 0) return;
+        if (record->lentPixels && surface.Row(0) == record->lentPixels) {
+            // Painted in place: only the telling is left. Not a fresh
+            // SDL_GetWindowSurface: after a size change that would free the
+            // pixels the form still holds until it hears of the change.
+            updated_.clear();
+            for (const Rect& area : areas) {
+                const Rect r = Intersect(area, surface.Bounds());
+                if (!r.IsEmpty()) updated_.push_back(SDL_Rect{r.left, r.top, r.Width(), r.Height()});
+            }
+            if (!updated_.empty())
+                SDL_UpdateWindowSurfaceRects(record->window, updated_.data(), static_cast<int>(updated_.size()));
+            return;
+        }
         // Fetched on every call: after a size change SDL hands out a new
         // surface and the old one is gone.
         SDL_Surface* target = SDL_GetWindowSurface(record->window);
@@ -251,6 +278,8 @@ private:
         // Our memory surface as SDL sees it, made again only when its pixels move.
         SDL_Surface* source = nullptr;
         const void* sourcePixels = nullptr;
+        // The window's own pixels, while the form paints straight into them.
+        const void* lentPixels = nullptr;
     };
 
     Window* Find(WindowHandle handle) {

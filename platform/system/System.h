@@ -128,6 +128,14 @@ public:
                                 std::string_view caption, const Font& font, std::uint32_t textRgb,
                                 const Rect& clip) = 0;
 
+    // Optional: lets the window's own pixels (its client area of exactly
+    // width x height) be the surface its form paints into, so that Present
+    // copies nothing. Valid until the window changes size or goes. False:
+    // the system lends none, the form paints into memory of its own.
+    virtual bool LendWindowPixels(WindowHandle /*window*/, Surface& /*surface*/, int /*width*/, int /*height*/) {
+        return false;
+    }
+
     // Optional, for systems with modal loops of their own (dragging a title
     // bar, their message box), in which the program's loop does not run:
     // the hook runs the program's due timers there. Empty: no hook.

@@ -83,3 +83,24 @@ TEST(Surface, StretchedPixelsComeFromTheColumnAndRowOfTheirLeftAndTopEdge) {
         }
     }
 }
+
+TEST(Surface, PaintsIntoLentPixelsUntilResizedAndItsCopiesOwnTheirs) {
+    std::vector<std::uint32_t> window(4 * 3, 0x111111);
+    Surface surface(2, 2);
+    surface.Borrow(window.data(), 4, 3);
+    ASSERT_TRUE(surface.Borrowed());
+    surface.Fill(Rect{1, 1, 3, 2}, 0xABCDEF, surface.Bounds());
+    EXPECT_EQ(window[1 * 4 + 1], 0xABCDEFu) << "painted straight into the lent rows";
+    EXPECT_EQ(window[1 * 4 + 3], 0x111111u);
+
+    Surface copy = surface;
+    EXPECT_FALSE(copy.Borrowed());
+    copy.Fill(copy.Bounds(), 0x222222, copy.Bounds());
+    EXPECT_EQ(window[0], 0x111111u) << "a copy paints into pixels of its own";
+    EXPECT_EQ(copy.At(3, 2), 0x222222u);
+
+    surface.Resize(4, 3);
+    EXPECT_FALSE(surface.Borrowed());
+    surface.Fill(surface.Bounds(), 0x333333, surface.Bounds());
+    EXPECT_EQ(window[1 * 4 + 1], 0xABCDEFu) << "after Resize the lent pixels are left alone";
+}

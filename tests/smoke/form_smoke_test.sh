@@ -48,6 +48,9 @@ e2e_click_apart "$window" 170 99
 box=$(e2e_find_window_by_title kf_form_smoke 5000)
 transient=$(timeout 10 xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | awk '{print $NF}')
 ((transient == window)) || e2e_fail "the box is transient for $transient, expected the window $window"
+hints=$(timeout 10 xprop -id "$box" _NET_WM_STATE _NET_WM_WINDOW_TYPE 2>/dev/null)
+[[ "$hints" == *_NET_WM_STATE_MODAL* && "$hints" == *_NET_WM_WINDOW_TYPE_DIALOG* ]] ||
+    e2e_fail "the box: expected a modal dialog for the window manager, got: $hints"
 e2e_wait_for_pixel "$box" 28 15 D42020 5000  # the red disc of its icon
 boxshot=$(e2e_capture "$box" error-box)
 got=$(e2e_probe count "$boxshot" C0C0C0 0 0 60 10)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "ButtonFace.h"
 #include "SystemFonts.h"
 
 namespace {
@@ -155,12 +154,6 @@ bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> 
 }
 
 std::unique_ptr<Font> HeadlessSystem::OpenFont(const FontRequest& request) { return OpenSystemFont(request); }
-
-void HeadlessSystem::DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                                    std::string_view caption, const Font& font, std::uint32_t textRgb,
-                                    const Rect& clip) {
-    DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
-}
 
 void HeadlessSystem::Press(int x, int y, WindowHandle target) {
     SystemEvent event;

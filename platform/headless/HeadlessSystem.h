@@ -35,9 +35,6 @@ public:
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override;
     std::unique_ptr<Font> OpenFont(const FontRequest& request) override;
     FontRequest MessageFont() override { return messageFont; }
-    void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                        std::string_view caption, const Font& font, std::uint32_t textRgb,
-                        const Rect& clip) override;
 
     // --- what the test sets ---
     std::string programPath = "/usr/games/kistenflitz";

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "ButtonFace.h"
 #include "SdlEvents.h"
 #include "Signals.h"
 #include "Surface.h"
@@ -264,11 +263,6 @@ public:
     // box has on the system the program was made for.
     FontRequest MessageFont() override { return FontRequest{"sans-serif", -12}; }
 
-    void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                        std::string_view caption, const Font& font, std::uint32_t textRgb,
-                        const Rect& clip) override {
-        DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
-    }
 
 private:
     struct Window {

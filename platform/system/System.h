@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ButtonFace.h"
 #include "Font.h"
 #include "Geometry.h"
 #include "Image.h"
@@ -123,10 +124,13 @@ public:
     // The font the system writes its messages in.
     virtual FontRequest MessageFont() = 0;
 
-    // A push button's face in the system's look, caption centred, cut to `clip`.
+    // A push button's face in the system's look, caption centred, cut to
+    // `clip`. The classic face unless a system draws its own.
     virtual void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
                                 std::string_view caption, const Font& font, std::uint32_t textRgb,
-                                const Rect& clip) = 0;
+                                const Rect& clip) {
+        DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
+    }
 
     // Optional: lets the window's own pixels (its client area of exactly
     // width x height) be the surface its form paints into, so that Present

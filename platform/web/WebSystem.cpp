@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ButtonFace.h"
 #include "Surface.h"
 #include "System.h"
 #include "WebBridge.h"
@@ -164,11 +163,6 @@ public:
     // page's sans-serif.
     FontRequest MessageFont() override { return FontRequest{"sans-serif", -12}; }
 
-    void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                        std::string_view caption, const Font& font, std::uint32_t textRgb,
-                        const Rect& clip) override {
-        DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
-    }
 
 private:
     std::vector<int> edges_;

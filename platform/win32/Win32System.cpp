@@ -13,7 +13,6 @@
 #include <deque>
 #include <vector>
 
-#include "ButtonFace.h"
 #include "Exception.h"
 #include "GdiFont.h"
 #include "Surface.h"
@@ -306,10 +305,6 @@ public:
         return request;
     }
 
-    void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused, std::string_view caption,
-                        const Font& font, std::uint32_t textRgb, const Rect& clip) override {
-        DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
-    }
 
     void SetTimerHook(TimerHook hook) override { timerHook_ = std::move(hook); }
 

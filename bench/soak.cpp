@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,49 +18,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "CountingAllocator.h"
 #include "GameFixture.h"
-
-namespace {
-std::uint64_t allocations = 0;
-std::uint64_t releases = 0;
-}  // namespace
-
-// Counted by replacing the global allocation functions of this program.
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept {
-    if (p) ++releases;
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    if (p) ++releases;
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    if (p) ++releases;
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    if (p) ++releases;
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    if (p) ++releases;
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    if (p) ++releases;
-    std::free(p);
-}
 
 namespace {
 
@@ -122,17 +80,17 @@ int main(int argc, char** argv) {
     samples.reserve(8);
     {
         Game game;
-        std::uint64_t allocationsBefore = allocations;
+        std::uint64_t allocationsBefore = CountedAllocations();
         int roundBefore = 0;
         for (int round = 1; round <= rounds; ++round) {
             PlayRound(game, round);
             if (round == 100 || round == 1000 || round == 10000 || round == rounds) {
                 if (!samples.empty() && samples.back().round == round) continue;
                 const std::uint64_t record = game.system.presented.capacity() * sizeof(Rect);
-                samples.push_back({round, ResidentKilobytes(), HeapBytesInUse(), record, allocations - releases,
-                                   (allocations - allocationsBefore) / static_cast<std::uint64_t>(round - roundBefore),
+                samples.push_back({round, ResidentKilobytes(), HeapBytesInUse(), record, CountedAllocations() - CountedReleases(),
+                                   (CountedAllocations() - allocationsBefore) / static_cast<std::uint64_t>(round - roundBefore),
                                    static_cast<std::size_t>(game.system.presentedAreas)});
-                allocationsBefore = allocations;
+                allocationsBefore = CountedAllocations();
                 roundBefore = round;
             }
         }

@@ -148,6 +148,8 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
         case Kind::Exposed:
             form->InvalidateAll();
             break;
+        case Kind::MouseMove:
+        case Kind::FocusLost:
         case Kind::Quit:
             break;
     }

@@ -28,8 +28,10 @@ struct SystemEvent {
     enum class Kind {
         MouseDown,      // x, y in the window's client pixels; button; timeMs
         MouseUp,        // x, y in client pixels (also outside the window); button
+        MouseMove,      // x, y in client pixels, while a button is held (the capture)
         KeyDown,        // key, shift: for the window with the keyboard focus
         KeyUp,          // key
+        FocusLost,      // the window lost the keyboard focus (another window was activated)
         CloseRequest,   // close button, Alt+F4, the window menu's close
         Quit,           // the system ends the program (SIGTERM, session end); no window
         ClientResized,  // width, height: the client area's new size

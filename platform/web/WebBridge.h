@@ -1,4 +1,4 @@
-// The page's side of the browser seam: functions of platform/web/page_seam.js,
+// The page's side of the browser seam: functions of platform/web/bridge.js,
 // called from C++. Plain C types only; no Emscripten header needed to read it.
 #pragma once
 
@@ -52,6 +52,6 @@ enum kf_event_fields {
     kfEventFieldCount
 };
 
-// What the page reports, as numbers (page_seam.js uses the same ones).
+// What the page reports, as numbers (page.js uses the same ones).
 enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed };
 enum kf_event_key { kfKeyEnter, kfKeySpace, kfKeyTab, kfKeyEscape };

@@ -1,6 +1,6 @@
 // The functions of WebBridge.h, linked into the program with --js-library:
 // they only turn the program's pointers into values and call the page's side
-// (kfPage, from page.js), which does the work.
+// (kfPage from page.js, kfText from page_text.js), which does the work.
 mergeInto(LibraryManager.library, {
   kf_window_open: function (dialog, caption, width, height, iconPixels, iconWidth, iconHeight, owner) {
     var icon = iconPixels ? HEAPU32.subarray(iconPixels >> 2, (iconPixels >> 2) + iconWidth * iconHeight) : null;
@@ -40,13 +40,13 @@ mergeInto(LibraryManager.library, {
     });
   },
   kf_font_metrics: function (family, numbers) {
-    HEAP32.set(kfPage.fontMetrics(UTF8ToString(family)), numbers >> 2);
+    HEAP32.set(kfText.fontMetrics(UTF8ToString(family)), numbers >> 2);
   },
   kf_text_width: function (font, text) {
-    return kfPage.textWidth(UTF8ToString(font), UTF8ToString(text));
+    return kfText.textWidth(UTF8ToString(font), UTF8ToString(text));
   },
   kf_text_coverage: function (font, text, width, height, originX, baseline, coverage) {
-    kfPage.textCoverage(UTF8ToString(font), UTF8ToString(text), width, height, originX, baseline,
+    kfText.textCoverage(UTF8ToString(font), UTF8ToString(text), width, height, originX, baseline,
                         HEAPU8.subarray(coverage, coverage + width * height));
   },
   kf_program_path: function (buffer, size) {

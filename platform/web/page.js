@@ -1,17 +1,12 @@
 // The page's side of the browser seam, run ahead of the program (--pre-js):
 // windows as canvases in frames of the page, the input queue that the wait
-// sleeps on, text through the canvas, the fonts shipped with the page, and
-// the notice when the program has ended.
+// sleeps on, and the notice when the program has ended (text: page_text.js).
 var kfPage = (function () {
   'use strict';
 
   // The numbers of WebBridge.h.
   var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5;
   var KEYS = { 'Enter': 0, ' ': 1, 'Spacebar': 1, 'Tab': 2, 'Escape': 3, 'Esc': 3 };
-  var FONTS = [
-    { family: 'Comic Neue', file: 'fonts/ComicNeue-Regular.otf' },
-    { family: 'DejaVu Sans', file: 'fonts/DejaVuSans.ttf' },
-  ];
   var scriptPath = document.currentScript ? new URL(document.currentScript.src).pathname : 'kistenflitz.js';
 
   var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown }
@@ -290,112 +285,6 @@ var kfPage = (function () {
     return [root.clientWidth, root.clientHeight];
   }
 
-  // --- text ---
-
-  var metrics = {};
-  var textCanvas = null, textContext = null;
-  var advances = new Map();
-
-  // The numbers the layout needs from a font file: units per em (head), the
-  // Windows cell (OS/2 usWinAscent, usWinDescent) and the underline (post).
-  function readMetrics(buffer) {
-    var view = new DataView(buffer);
-    var tables = {};
-    var count = view.getUint16(4);
-    for (var i = 0; i < count; ++i) {
-      var record = 12 + 16 * i;
-      var tag = String.fromCharCode(view.getUint8(record), view.getUint8(record + 1),
-                                    view.getUint8(record + 2), view.getUint8(record + 3));
-      tables[tag] = view.getUint32(record + 8);
-    }
-    var result = [1000, 800, 200, -100, 50];
-    if (tables['head'] !== undefined) result[0] = view.getUint16(tables['head'] + 18);
-    if (tables['OS/2'] !== undefined) {
-      result[1] = view.getUint16(tables['OS/2'] + 74);
-      result[2] = view.getUint16(tables['OS/2'] + 76);
-    } else if (tables['hhea'] !== undefined) {
-      result[1] = view.getInt16(tables['hhea'] + 4);
-      result[2] = -view.getInt16(tables['hhea'] + 6);
-    }
-    if (tables['post'] !== undefined) {
-      result[3] = view.getInt16(tables['post'] + 8);
-      result[4] = view.getInt16(tables['post'] + 10);
-    }
-    return result;
-  }
-
-  function fontMetrics(family) {
-    return metrics[family] || [0, 0, 0, 0, 0];
-  }
-
-  function contextFor() {
-    if (!textCanvas) {
-      textCanvas = document.createElement('canvas');
-      textContext = textCanvas.getContext('2d', { willReadFrequently: true });
-    }
-    return textContext;
-  }
-
-  // Glyph by glyph at whole-pixel advances and without kerning, as the
-  // desktop's renderer sets a line.
-  function advance(font, character) {
-    var id = font + '\n' + character;
-    var width = advances.get(id);
-    if (width === undefined) {
-      var context = contextFor();
-      context.font = font;
-      context.fontKerning = 'none';
-      width = Math.round(context.measureText(character).width);
-      advances.set(id, width);
-    }
-    return width;
-  }
-
-  function textWidth(font, text) {
-    var width = 0;
-    for (var character of text) width += advance(font, character);
-    return width;
-  }
-
-  function textCoverage(font, text, width, height, originX, baseline, coverage) {
-    var context = contextFor();
-    if (textCanvas.width < width || textCanvas.height < height) {
-      textCanvas.width = Math.max(textCanvas.width, width);
-      textCanvas.height = Math.max(textCanvas.height, height);
-    }
-    context.clearRect(0, 0, width, height);
-    context.font = font;
-    context.fontKerning = 'none';
-    context.textBaseline = 'alphabetic';
-    context.fillStyle = '#000';
-    var x = originX;
-    for (var character of text) {
-      context.fillText(character, x, baseline);
-      x += advance(font, character);
-    }
-    var data = context.getImageData(0, 0, width, height).data;
-    for (var i = 0, n = width * height; i < n; ++i) coverage[i] = data[4 * i + 3];
-  }
-
-  function loadFonts() {
-    addRunDependency('kf-fonts');
-    Promise.all(FONTS.map(function (font) {
-      return fetch(font.file).then(function (response) {
-        if (!response.ok) throw new Error(font.file + ': ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).then(function (buffer) {
-        metrics[font.family] = readMetrics(buffer);
-        var face = new FontFace(font.family, buffer);
-        document.fonts.add(face);
-        return face.load();
-      });
-    })).then(function () {
-      removeRunDependency('kf-fonts');
-    }, function (error) {
-      ended('Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
-    });
-  }
-
   // --- the end ---
 
   function ended(reason) {
@@ -414,7 +303,7 @@ var kfPage = (function () {
     if (again) again.focus();
   }
 
-  Module['preRun'] = [loadFonts].concat(Module['preRun'] || []);
+  Module['preRun'] = [function () { kfText.load(ended); }].concat(Module['preRun'] || []);
   Module['onAbort'] = function () {
     ended('Das Spiel ist mit einem Fehler abgebrochen.');
   };
@@ -422,7 +311,6 @@ var kfPage = (function () {
   return {
     openWindow: openWindow, revealWindow: revealWindow, placeWindow: placeWindow, windowBounds: windowBounds,
     activateWindow: activateWindow, disposeWindow: disposeWindow, present: present, screenSize: screenSize,
-    nextEvent: nextEvent, sleep: sleep, fontMetrics: fontMetrics, textWidth: textWidth,
-    textCoverage: textCoverage, programPath: function () { return scriptPath; }, ended: ended,
+    nextEvent: nextEvent, sleep: sleep, programPath: function () { return scriptPath; }, ended: ended,
   };
 })();

@@ -53,5 +53,5 @@ enum kf_event_fields {
 };
 
 // What the page reports, as numbers (page.js uses the same ones).
-enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed };
+enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed, kfMouseMove, kfFocusLost };
 enum kf_event_key { kfKeyEnter, kfKeySpace, kfKeyTab, kfKeyEscape };

@@ -45,6 +45,14 @@ bool ToSystemEvent(const int (&fields)[kfEventFieldCount], SystemEvent& event) {
             event.kind = fields[kfEventKind] == kfKeyDown ? Kind::KeyDown : Kind::KeyUp;
             event.shift = fields[kfEventShift] != 0;
             return ToKey(fields[kfEventKey], event.key);
+        case kfMouseMove:
+            event.kind = Kind::MouseMove;
+            event.x = fields[kfEventX];
+            event.y = fields[kfEventY];
+            return true;
+        case kfFocusLost:
+            event.kind = Kind::FocusLost;
+            return true;
         case kfCloseRequest:
             event.kind = Kind::CloseRequest;
             return true;

@@ -5,11 +5,12 @@ var kfPage = (function () {
   'use strict';
 
   // The numbers of WebBridge.h.
-  var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5;
+  var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5, MOUSE_MOVE = 6,
+      FOCUS_LOST = 7;
   var KEYS = { 'Enter': 0, ' ': 1, 'Spacebar': 1, 'Tab': 2, 'Escape': 3, 'Esc': 3 };
   var scriptPath = document.currentScript ? new URL(document.currentScript.src).pathname : 'kistenflitz.js';
 
-  var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown }
+  var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown, focused }
   var nextHandle = 1;
   var active = 0;    // the window the keys go to
   var capture = 0;   // the window that hears the mouse from a press to the release
@@ -21,6 +22,15 @@ var kfPage = (function () {
   // --- input ---
 
   function push(event) {
+    // Motion is only ever wanted where the pointer is now: one waiting
+    // movement is brought up to date instead of queueing another.
+    var last = queue[queue.length - 1];
+    if (event.kind === MOUSE_MOVE && last && last.kind === MOUSE_MOVE && last.window === event.window) {
+      last.x = event.x;
+      last.y = event.y;
+      last.time = event.time;
+      return;
+    }
     queue.push(event);
     if (!wake) return;
     var resume = wake;
@@ -94,17 +104,41 @@ var kfPage = (function () {
            button: event.button + 1 });
   }
 
-  function key(kind, event) {
+  // While a button is held the captured window follows the pointer, inside and out.
+  function mouseMove(event) {
+    var record = windows[capture];
+    if (!record || event.buttons === 0) return;
+    var point = pointIn(record, event);
+    push({ kind: MOUSE_MOVE, window: record.handle, time: stamp(event), x: point.x, y: point.y });
+  }
+
+  // Keys belong to the window whose client area has the page's focus. Tab
+  // moves the focus among the game's buttons; Shift+Tab is the page's, so
+  // that the keyboard also reaches the frame's close button (no screen of
+  // the game shows more than two buttons, so Tab alone reaches each).
+  function key(record, kind, event) {
     var code = KEYS[event.key];
     if (code === undefined || event.ctrlKey || event.altKey || event.metaKey) return;
-    if (!windows[active]) return;
+    if (code === KEYS['Tab'] && event.shiftKey) return;
+    if (record.handle !== active || blocked(record.handle)) return;
     event.preventDefault();
-    push({ kind: kind, window: active, time: stamp(event), key: code, shift: event.shiftKey });
+    push({ kind: kind, window: record.handle, time: stamp(event), key: code, shift: event.shiftKey });
+  }
+
+  // The keyboard focus leaves a window when its client area loses the page's
+  // focus: to the close button, another window, the backdrop, another
+  // program or tab. What it held must come up then, without a click.
+  function focusLost(record) {
+    if (!record.focused || !windows[record.handle]) return;
+    record.focused = false;
+    push({ kind: FOCUS_LOST, window: record.handle, time: Math.floor(performance.now()) });
   }
 
   document.addEventListener('mouseup', mouseUp);
-  document.addEventListener('keydown', function (event) { key(KEY_DOWN, event); });
-  document.addEventListener('keyup', function (event) { key(KEY_UP, event); });
+  document.addEventListener('mousemove', mouseMove);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && windows[active]) focusLost(windows[active]);
+  });
 
   // --- windows ---
 
@@ -151,12 +185,17 @@ var kfPage = (function () {
     close.className = 'kf-close';
     close.type = 'button';
     close.title = 'Schließen';
+    close.setAttribute('aria-label', 'Fenster schließen');
     close.textContent = '\u00d7';
     bar.appendChild(close);
     var canvas = document.createElement('canvas');
     canvas.className = 'kf-client';
     canvas.width = width;
     canvas.height = height;
+    // For assistive technology: an application that takes its own keys.
+    canvas.tabIndex = 0;
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-label', (dialog ? 'Meldung: ' : 'Spielfeld: ') + caption);
     frame.appendChild(bar);
     frame.appendChild(canvas);
     screenElement().appendChild(frame);
@@ -164,10 +203,14 @@ var kfPage = (function () {
     // Our pixels come from memory, and whoever reads them back (a test, a
     // screenshot) reads them from memory too: the canvas stays in memory.
     var record = { handle: handle, dialog: dialog, owner: owner, frame: frame, canvas: canvas,
-                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false };
+                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false, focused: false };
     windows[handle] = record;
     canvas.addEventListener('mousedown', function (event) { mouseDown(record, event); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    canvas.addEventListener('keydown', function (event) { key(record, KEY_DOWN, event); });
+    canvas.addEventListener('keyup', function (event) { key(record, KEY_UP, event); });
+    canvas.addEventListener('focus', function () { record.focused = true; });
+    canvas.addEventListener('blur', function () { focusLost(record); });
     canvas.addEventListener('contextrestored', function () { push({ kind: EXPOSED, window: handle, time: 0 }); });
     close.addEventListener('mousedown', function (event) { event.stopPropagation(); });
     close.addEventListener('click', function () {
@@ -182,6 +225,7 @@ var kfPage = (function () {
       document.title = caption;
       if (url) setFavicon(url);
       document.body.dataset.kfState = 'running';
+      kfLoad.started();
     }
     return handle;
   }
@@ -221,6 +265,9 @@ var kfPage = (function () {
     if (!record) return [0, 0, 0, 0];
     record.frame.hidden = false;
     record.shown = true;
+    // The owner of a modal dialog is out of reach until it closes: neither
+    // the pointer nor the Tab key gets there.
+    if (record.dialog && windows[record.owner]) windows[record.owner].frame.inert = true;
     activateWindow(handle);
     var frame = record.frame, canvas = record.canvas;
     var left = frame.clientLeft + canvas.offsetLeft;
@@ -243,16 +290,20 @@ var kfPage = (function () {
   }
 
   function activateWindow(handle) {
-    if (!windows[handle]) return;
+    var record = windows[handle];
+    if (!record) return;
     active = handle;
     for (var key in windows) windows[key].frame.classList.toggle('kf-active', windows[key].handle === handle);
+    // The client area takes the page's focus; the one before loses it.
+    if (record.shown) record.canvas.focus({ preventScroll: true });
   }
 
   function disposeWindow(handle) {
     var record = windows[handle];
     if (!record) return;
-    record.frame.remove();
     delete windows[handle];
+    record.frame.remove();
+    if (record.dialog && windows[record.owner]) windows[record.owner].frame.inert = false;
     if (capture === handle) capture = 0;
     if (active === handle) active = 0;
   }
@@ -303,7 +354,7 @@ var kfPage = (function () {
     if (again) again.focus();
   }
 
-  Module['preRun'] = [function () { kfText.load(ended); }].concat(Module['preRun'] || []);
+  Module['preRun'] = [kfText.load].concat(Module['preRun'] || []);
   Module['onAbort'] = function () {
     ended('Das Spiel ist mit einem Fehler abgebrochen.');
   };

@@ -1,13 +1,11 @@
-// Text for the browser seam, run ahead of the program (--pre-js, before
-// page.js): the fonts shipped with the page, the line metrics read from their
-// files, and lines drawn through a canvas of its own.
+// Text for the browser seam, run ahead of the program (--pre-js, after
+// page_load.js): the fonts shipped with the page, the line metrics read from
+// their files, and lines drawn through a canvas of its own.
 var kfText = (function () {
   'use strict';
 
-  var FONTS = [
-    { family: 'Comic Neue', file: 'fonts/ComicNeue-Regular.otf' },
-    { family: 'DejaVu Sans', file: 'fonts/DejaVuSans.ttf' },
-  ];
+  var FAMILIES = ['Comic Neue', 'DejaVu Sans'];
+  var FILES = { 'Comic Neue': 'fonts/ComicNeue-Regular.otf', 'DejaVu Sans': 'fonts/DejaVuSans.ttf' };
 
   var metrics = {};
   var textCanvas = null, textContext = null;
@@ -94,24 +92,27 @@ var kfText = (function () {
     for (var i = 0, n = width * height; i < n; ++i) coverage[i] = data[4 * i + 3];
   }
 
-  // Loads the fonts the page ships; `failed` hears why when one cannot be had.
-  function loadFonts(failed) {
-    addRunDependency('kf-fonts');
-    Promise.all(FONTS.map(function (font) {
-      return fetch(font.file).then(function (response) {
-        if (!response.ok) throw new Error(font.file + ': ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).then(function (buffer) {
-        metrics[font.family] = readMetrics(buffer);
-        var face = new FontFace(font.family, buffer);
-        document.fonts.add(face);
-        return face.load();
-      });
-    })).then(function () {
-      removeRunDependency('kf-fonts');
-    }, function (error) {
-      failed('Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
+  // The fonts are on their way as soon as the script runs (the page has
+  // asked for them ahead); the program starts once all are in place.
+  var arriving = Promise.all(FAMILIES.map(function (family) {
+    var url = kfLoad.preloaded('link[data-kf-font="' + family + '"]', FILES[family]);
+    return kfLoad.fetchFile(url).then(function (response) {
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      metrics[family] = readMetrics(buffer);
+      var face = new FontFace(family, buffer);
+      document.fonts.add(face);
+      return face.load();
     });
+  }));
+  // Said at once: the program may not even have arrived.
+  arriving.catch(function (error) {
+    kfLoad.failed('Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
+  });
+
+  function loadFonts() {
+    addRunDependency('kf-fonts');
+    arriving.then(function () { removeRunDependency('kf-fonts'); }, function () {});
   }
 
   return { load: loadFonts, fontMetrics: fontMetrics, textWidth: textWidth, textCoverage: textCoverage };

@@ -14,6 +14,7 @@ import http.server
 import os
 import re
 import sys
+import threading
 import urllib.parse
 
 TYPES = {
@@ -30,6 +31,7 @@ TYPES = {
 }
 CONTENT_NAMED = re.compile(r"\.[0-9a-f]{10}\.[a-z0-9]+$")
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+REPORTING = threading.Lock()
 
 
 def accepted(header):
@@ -63,8 +65,10 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         test or a measure needs to count the bytes on the wire."""
         if os.environ.get("KF_WEB_SERVER_LOG"):
             path = urllib.parse.urlsplit(self.path).path
-            print(f"served {path} {status} {encoding or 'identity'} {self.header_bytes + body_bytes}",
-                  file=sys.stderr, flush=True)
+            line = f"served {path} {status} {encoding or 'identity'} {self.header_bytes + body_bytes}\n"
+            with REPORTING:  # whole lines, whatever the threads do
+                sys.stderr.write(line)
+                sys.stderr.flush()
 
     def locate(self):
         """The file the request names inside the site, or None."""

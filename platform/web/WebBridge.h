@@ -13,8 +13,8 @@ void kf_window_place(int window, int outerLeft, int outerTop);
 void kf_window_bounds(int window, int* leftTopWidthHeight);
 void kf_window_activate(int window);
 void kf_window_dispose(int window);
-void kf_window_present(int window, const std::uint32_t* pixels, int surfaceWidth, int surfaceHeight,
-                       const int* leftTopRightBottom, int areaCount);
+// Puts width x height pixels, bytes R, G, B, A, at (left, top) of the client area.
+void kf_window_present(int window, const std::uint32_t* rgba, int left, int top, int width, int height);
 void kf_screen_size(int* widthHeight);
 
 // Input: a queue the page's listeners fill. The fields are those of kf_event_fields.
@@ -22,6 +22,10 @@ int kf_event_poll(int* fields);
 // Sleeps (through Asyncify) until an event is queued or `timeoutMs` has
 // passed (negative: no limit). 1 when an event waits.
 int kf_event_wait(double timeoutMs);
+// Lets the browser run its own tasks (paint, input) before the program goes
+// on, as the wait does but without waiting for anything, once the program
+// has run for `sliceMs` since it last woke (0: at once).
+int kf_yield(double sliceMs);
 
 // Text through the canvas, in a CSS font such as `bold 35px "Comic Neue"`.
 void kf_font_metrics(const char* family, int* unitsEmAscentDescentUnderlineThickness);

@@ -21,9 +21,8 @@ mergeInto(LibraryManager.library, {
   kf_window_dispose: function (window) {
     kfPage.disposeWindow(window);
   },
-  kf_window_present: function (window, pixels, surfaceWidth, surfaceHeight, edges, count) {
-    var source = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + surfaceWidth * surfaceHeight);
-    kfPage.present(window, source, surfaceWidth, HEAP32.subarray(edges >> 2, (edges >> 2) + 4 * count));
+  kf_window_present: function (window, rgba, left, top, width, height) {
+    kfPage.present(window, new Uint8ClampedArray(HEAPU8.buffer, rgba, 4 * width * height), left, top, width, height);
   },
   kf_screen_size: function (size) {
     HEAP32.set(kfPage.screenSize(), size >> 2);
@@ -37,6 +36,12 @@ mergeInto(LibraryManager.library, {
   kf_event_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {
       kfPage.sleep(timeoutMs, wakeUp);
+    });
+  },
+  kf_yield: function (sliceMs) {
+    if (!kfPage.runningFor(sliceMs)) return 0;
+    return Asyncify.handleSleep(function (wakeUp) {
+      kfPage.sleep(0, wakeUp);
     });
   },
   kf_font_metrics: function (family, numbers) {

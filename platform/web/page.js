@@ -17,6 +17,7 @@ var kfPage = (function () {
   var queue = [];
   var wake = null;   // the sleeping wait's resumption
   var wakeTimer = 0;
+  var awake = 0;     // when the program last woke from a wait
   var finished = false;
 
   // --- input ---
@@ -44,14 +45,23 @@ var kfPage = (function () {
       wakeUp(1);
       return;
     }
-    wake = wakeUp;
+    var resume = function (result) {
+      awake = performance.now();
+      wakeUp(result);
+    };
+    wake = resume;
     if (timeoutMs >= 0) {
       wakeTimer = setTimeout(function () {
-        if (wake !== wakeUp) return;
+        if (wake !== resume) return;
         wake = null;
-        wakeUp(0);
+        resume(0);
       }, Math.min(timeoutMs, 0x7fffffff));
     }
+  }
+
+  // Whether the program has held the browser for `sliceMs` since it last woke.
+  function runningFor(sliceMs) {
+    return performance.now() - awake >= sliceMs;
   }
 
   function nextEvent() {
@@ -136,13 +146,22 @@ var kfPage = (function () {
 
   document.addEventListener('mouseup', mouseUp);
   document.addEventListener('mousemove', mouseMove);
+  // A press on the page around the windows (or on a window a dialog blocks)
+  // leaves the keyboard where it is: the page holds nothing else to type into.
+  document.addEventListener('mousedown', function (event) {
+    var target = event.target;
+    if (target === document.documentElement || target === document.body || target === screenElement())
+      event.preventDefault();
+  });
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden' && windows[active]) focusLost(windows[active]);
   });
 
   // --- windows ---
 
-  function iconUrl(pixels, width, height) {
+  // The icon as a PNG, made after the fact (encoding it is slow), for the
+  // title bar's picture and the page's icon.
+  function iconImage(pixels, width, height, ready) {
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -155,7 +174,7 @@ var kfPage = (function () {
       out[i] = (p & 0xff00ff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
     }
     context.putImageData(image, 0, 0);
-    return canvas.toDataURL('image/png');
+    canvas.toBlob(function (blob) { if (blob) ready(URL.createObjectURL(blob)); }, 'image/png');
   }
 
   function screenElement() {
@@ -169,12 +188,12 @@ var kfPage = (function () {
     frame.hidden = true;
     var bar = document.createElement('div');
     bar.className = 'kf-title';
-    var url = icon ? iconUrl(icon, iconWidth, iconHeight) : null;
-    if (url) {
-      var image = document.createElement('img');
+    var image = null;
+    if (icon) {
+      image = document.createElement('img');
       image.className = 'kf-icon';
       image.alt = '';
-      image.src = url;
+      image.width = image.height = 16;
       bar.appendChild(image);
     }
     var text = document.createElement('span');
@@ -220,10 +239,16 @@ var kfPage = (function () {
       if (!blocked(handle)) activateWindow(handle);
     });
     draggable(record, bar);
+    if (image) {
+      // The pixels are the program's: copied now, before it goes on.
+      iconImage(icon.slice(), iconWidth, iconHeight, function (url) {
+        image.src = url;
+        if (!dialog) setFavicon(url);
+      });
+    }
     if (!dialog) {
       // The page's title and icon are the main window's title bar and taskbar entry.
       document.title = caption;
-      if (url) setFavicon(url);
       document.body.dataset.kfState = 'running';
       kfLoad.started();
     }
@@ -237,6 +262,7 @@ var kfPage = (function () {
       if (event.button !== 0 || event.target.closest('.kf-close') || blocked(record.handle)) return;
       event.preventDefault();
       activateWindow(record.handle);
+      hideStatus();
       bar.setPointerCapture(event.pointerId);
       grip = { x: event.clientX - record.frame.offsetLeft, y: event.clientY - record.frame.offsetTop };
     });
@@ -248,6 +274,13 @@ var kfPage = (function () {
     var release = function () { grip = null; };
     bar.addEventListener('pointerup', release);
     bar.addEventListener('pointercancel', release);
+  }
+
+  // The loading notice waits under the main window (page_load.js) until
+  // the window moves off it or the game ends.
+  function hideStatus() {
+    var status = document.getElementById('kf-status');
+    if (status) status.hidden = true;
   }
 
   function setFavicon(url) {
@@ -308,27 +341,11 @@ var kfPage = (function () {
     if (active === handle) active = 0;
   }
 
-  // Our pixels are 0x00RRGGBB words; the canvas wants the bytes R, G, B, A.
-  function present(handle, pixels, surfaceWidth, edges) {
+  // The bytes come in the canvas's order, straight from the program's memory.
+  function present(handle, rgba, left, top, width, height) {
     var record = windows[handle];
     if (!record) return;
-    for (var i = 0; i < edges.length; i += 4) {
-      var left = edges[i], top = edges[i + 1];
-      var right = Math.min(edges[i + 2], record.canvas.width), bottom = Math.min(edges[i + 3], record.canvas.height);
-      var width = right - left, height = bottom - top;
-      if (width <= 0 || height <= 0) continue;
-      var image = record.context.createImageData(width, height);
-      var out = new Uint32Array(image.data.buffer);
-      var o = 0;
-      for (var y = top; y < bottom; ++y) {
-        var row = y * surfaceWidth;
-        for (var x = left; x < right; ++x) {
-          var p = pixels[row + x];
-          out[o++] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
-        }
-      }
-      record.context.putImageData(image, left, top);
-    }
+    record.context.putImageData(new ImageData(rgba, width, height), left, top);
   }
 
   function screenSize() {
@@ -345,6 +362,7 @@ var kfPage = (function () {
     windows = {};
     active = capture = 0;
     document.body.dataset.kfState = 'ended';
+    hideStatus();
     var notice = document.getElementById('kf-ended');
     if (!notice) return;
     var why = notice.querySelector('.kf-reason');
@@ -362,6 +380,6 @@ var kfPage = (function () {
   return {
     openWindow: openWindow, revealWindow: revealWindow, placeWindow: placeWindow, windowBounds: windowBounds,
     activateWindow: activateWindow, disposeWindow: disposeWindow, present: present, screenSize: screenSize,
-    nextEvent: nextEvent, sleep: sleep, programPath: function () { return scriptPath; }, ended: ended,
+    nextEvent: nextEvent, sleep: sleep, runningFor: runningFor, programPath: function () { return scriptPath; }, ended: ended,
   };
 })();

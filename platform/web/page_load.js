@@ -76,9 +76,12 @@ var kfLoad = (function () {
     });
   }
 
+  // The loading notice goes under the game's window, which covers it, rather
+  // than out of the page: the browser keeps it as the page's first content,
+  // shown as soon as the page arrived.
   function started() {
     var status = document.getElementById('kf-status');
-    if (status) status.hidden = true;
+    if (status) status.setAttribute('aria-hidden', 'true');
     keepForOffline();
   }
 

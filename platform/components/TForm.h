@@ -134,6 +134,8 @@ public:
 
     // The system the form draws with.
     ::System& System() const;
+    // The calendar time of that system, in whole seconds since 1970-01-01 UTC.
+    std::int64_t CalendarSeconds() const { return System().CalendarSeconds(); }
 
 protected:
     // What kind of system window the form asks for.

@@ -23,6 +23,18 @@ TEST(ApplicationTitle, ComesFromTheProgramFileName) {
     for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
 }
 
+TEST(ApplicationObject, IsTheComponentsRunningHostForAsLongAsItLives) {
+    ASSERT_EQ(static_cast<TApplication*>(Application), nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(Application, app.application.get());
+        EXPECT_EQ(ComponentHost::Running(), app.application.get());
+        app.application.reset();
+        EXPECT_EQ(static_cast<TApplication*>(Application), nullptr);
+        EXPECT_EQ(ComponentHost::Running(), nullptr);
+    }
+}
+
 TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
     TestApp app;
     TTestForm& form = *app.form;

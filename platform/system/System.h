@@ -52,10 +52,11 @@ struct SystemEvent {
     enum class Kind {
         MouseDown,      // x, y in the window's client pixels; button; timeMs
         MouseUp,        // x, y in client pixels (also outside the window); button
-        MouseMove,      // x, y in client pixels, while a button is held (the capture)
+        MouseMove,      // x, y in client pixels (also outside), while the left button is held
         KeyDown,        // key, shift: for the window with the keyboard focus
-        KeyUp,          // key
-        FocusLost,      // the window lost the keyboard focus (another window was activated)
+        KeyUp,          // key: a key let go while the window has the focus
+        FocusLost,      // the window lost the keyboard focus; comes before (or instead of) any
+                        // release the system makes up for the keys then held
         CloseRequest,   // close button, Alt+F4, the window menu's close
         Quit,           // the system ends the program (SIGTERM, session end); no window
         ClientResized,  // width, height: the client area's new size

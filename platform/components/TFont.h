@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Colors.h"
-#include "Font.h"
+#include "Typeface.h"
 #include "NamedValue.h"
 #include "Published.h"
 

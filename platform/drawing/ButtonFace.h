@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Font.h"
+#include "Typeface.h"
 #include "Geometry.h"
 
 class Surface;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Font.h"
+#include "Typeface.h"
 #include "NamedValue.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };

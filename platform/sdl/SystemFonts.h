@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Font.h"
+#include "Typeface.h"
 
 // The nearest installed match of `request`; a missing family silently gets
 // the closest one. Throws Exception only when no font at all can be opened.

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ButtonFace.h"
-#include "Font.h"
+#include "Typeface.h"
 #include "Geometry.h"
 #include "Image.h"
 

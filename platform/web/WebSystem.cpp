@@ -13,7 +13,7 @@
 #include "Surface.h"
 #include "System.h"
 #include "WebBridge.h"
-#include "WebFonts.h"
+#include "WebTypeface.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Exception.h"
-#include "GdiFont.h"
+#include "GdiTypeface.h"
 #include "Surface.h"
 #include "Win32Strings.h"
 

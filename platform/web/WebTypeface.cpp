@@ -1,7 +1,7 @@
 // Text in the browser: the canvas draws the glyphs of the fonts shipped with
 // the page, and the line metrics follow the Windows rules (OS/2 table) so that
 // the layout measures the line height it was made with and scales nothing.
-#include "WebFonts.h"
+#include "WebTypeface.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Font.h"
+#include "Typeface.h"
 
 // The font mapper's nearest match; a missing family quietly gets another.
 // Throws Exception only when GDI grants no font at all.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Font.h"
+#include "Typeface.h"
 
 // The nearest shipped face for `request`: Comic Neue for the Comic
 // families, DejaVu Sans for every other.

@@ -122,14 +122,14 @@ public:
     virtual bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) = 0;
 
     // The nearest installed match of the request; never fails for a missing family.
-    virtual std::unique_ptr<Font> OpenFont(const FontRequest& request) = 0;
+    virtual std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) = 0;
     // The font the system writes its messages in.
     virtual FontRequest MessageFont() = 0;
 
     // A push button's face in the system's look, caption centred, cut to
     // `clip`. The classic face unless a system draws its own.
     virtual void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                                std::string_view caption, const Font& font, std::uint32_t textRgb,
+                                std::string_view caption, const Typeface& font, std::uint32_t textRgb,
                                 const Rect& clip) {
         DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
     }

@@ -292,7 +292,7 @@ public:
         }
     }
 
-    std::unique_ptr<Font> OpenFont(const FontRequest& request) override { return OpenGdiFont(request); }
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override { return OpenGdiTypeface(request); }
 
     FontRequest MessageFont() override {
         NONCLIENTMETRICSW metrics{};

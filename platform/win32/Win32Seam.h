@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ private:
     static LRESULT CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to a message that both windows answer alike, or none.
+    std::optional<LRESULT> AnswerShared(UINT message, WPARAM wParam);
     std::uint64_t MessageTimeMs();
     // The session ends: the program ends here and now, with the normal
     // clean-up. exit() destroys the application object and this seam, which

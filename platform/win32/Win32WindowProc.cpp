@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "Win32Seam.h"
 
@@ -34,6 +35,7 @@ LRESULT CALLBACK Win32System::Dispatch(HWND hwnd, UINT message, WPARAM wParam, L
     }
     auto* self = reinterpret_cast<Win32System*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (const std::optional<LRESULT> answer = self->AnswerShared(message, wParam)) return *answer;
     // While they are being created, neither window is known yet, and
     // both take the system's default handling.
     if (hwnd == self->application_) return self->ApplicationMessage(hwnd, message, wParam, lParam);
@@ -49,6 +51,33 @@ std::uint64_t Win32System::MessageTimeMs() {
 }
 
 void Win32System::EndSession() { std::exit(0); }
+
+// What both windows answer alike: the system's modal loops (a title-bar
+// drag, the window menu), through which the modal-loop timer keeps the
+// program's timers ticking, and the end of the session.
+std::optional<LRESULT> Win32System::AnswerShared(UINT message, WPARAM wParam) {
+    struct Answer {
+        UINT message;
+        void (*act)(Win32System& seam, WPARAM wParam);
+        std::optional<LRESULT> result;  // none: the window's own handling follows
+    };
+    constexpr auto enter = [](Win32System& seam, WPARAM) { seam.modalTimer_.Enter(); };
+    constexpr auto leave = [](Win32System& seam, WPARAM) { seam.modalTimer_.Leave(); };
+    static constexpr Answer kAnswers[] = {
+        {WM_ENTERSIZEMOVE, enter, std::nullopt},
+        {WM_ENTERMENULOOP, enter, std::nullopt},
+        {WM_EXITSIZEMOVE, leave, std::nullopt},
+        {WM_EXITMENULOOP, leave, std::nullopt},
+        {WM_QUERYENDSESSION, [](Win32System&, WPARAM) {}, TRUE},  // the close query agrees
+        {WM_ENDSESSION, [](Win32System&, WPARAM ending) { if (ending) EndSession(); }, 0},
+    };
+    for (const Answer& answer : kAnswers) {
+        if (answer.message != message) continue;
+        answer.act(*this, wParam);
+        return answer.result;
+    }
+    return std::nullopt;
+}
 
 LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* record = FindWindowOf(hwnd);
@@ -132,20 +161,7 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             Paint(hwnd, *record);
             return 0;
         case WM_ERASEBKGND:
-            return 1;  // every pixel is painted from the copy
-        case WM_ENTERSIZEMOVE:
-        case WM_ENTERMENULOOP:
-            modalTimer_.Enter();
-            break;
-        case WM_EXITSIZEMOVE:
-        case WM_EXITMENULOOP:
-            modalTimer_.Leave();
-            break;
-        case WM_QUERYENDSESSION:
-            return TRUE;  // the close query agrees
-        case WM_ENDSESSION:
-            if (wParam) EndSession();
-            return 0;
+            return 1;  // every pixel is painted from the window's pixels
         default:
             break;
     }
@@ -186,17 +202,6 @@ LRESULT Win32System::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, 
                 return 0;
             }
             break;
-        case WM_ENTERMENULOOP:
-            modalTimer_.Enter();
-            break;
-        case WM_EXITMENULOOP:
-            modalTimer_.Leave();
-            break;
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (wParam) EndSession();
-            return 0;
         default:
             break;
     }

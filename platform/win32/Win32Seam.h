@@ -25,7 +25,7 @@ inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 class Win32System final : public System {
 public:
-    Win32System();
+    explicit Win32System(const std::string& applicationTitle);
     Win32System(const Win32System&) = delete;
     Win32System& operator=(const Win32System&) = delete;
     ~Win32System() override;
@@ -37,7 +37,6 @@ public:
     Size ScreenSize() override;
     DoubleClickRule DoubleClick() override;
 
-    void OpenApplicationWindow(const std::string& title);
     WindowHandle OpenWindow(const WindowSettings& settings) override;
     FrameExtents RevealWindow(WindowHandle handle) override;
     void PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) override;
@@ -72,6 +71,7 @@ private:
 
     // Win32Windows.cpp
     void RegisterClasses();
+    void OpenApplicationWindow(const std::string& title);
     Window* Find(WindowHandle handle);
     Window* FindWindowOf(HWND hwnd);
     Window* MainWindow();

@@ -10,12 +10,13 @@
 #include "Win32Seam.h"
 #include "Win32Strings.h"
 
-Win32System::Win32System() {
+Win32System::Win32System(const std::string& applicationTitle) {
     LARGE_INTEGER frequency{};
     QueryPerformanceFrequency(&frequency);
     ticksPerMs_ = static_cast<double>(frequency.QuadPart) / 1000.0;
     QueryPerformanceCounter(&start_);
     RegisterClasses();
+    OpenApplicationWindow(applicationTitle);
 }
 
 Win32System::~Win32System() {
@@ -39,7 +40,9 @@ std::int64_t Win32System::CalendarSeconds() {
     return static_cast<std::int64_t>(ticks / 10'000'000) - 11'644'473'600;
 }
 
-std::string Win32System::ProgramPath() {
+std::string Win32System::ProgramPath() { return Win32ProgramPath(); }
+
+std::string Win32ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -106,7 +109,6 @@ FontRequest Win32System::MessageFont() {
 // every window of the program takes no input, and the program's timers
 // go on ticking through the hook.
 bool Win32System::ShowSystemErrorBox(const std::string& caption, const std::string& text) {
-    OpenApplicationWindow(caption);
     // The box disables its owner itself, and enables it again before it
     // goes, so that the activation returns to the program.
     const std::vector<HWND> disabled = DisableTheProgramsWindows(false);
@@ -148,10 +150,6 @@ void Win32System::Pump() {
     }
 }
 
-std::unique_ptr<System> CreateWin32System() { return std::make_unique<Win32System>(); }
-
-std::unique_ptr<System> CreateNativeSystem() { return CreateWin32System(); }
-
-void OpenApplicationWindow(System& system, const std::string& title) {
-    if (auto* win32 = dynamic_cast<Win32System*>(&system)) win32->OpenApplicationWindow(title);
+std::unique_ptr<System> CreateWin32System(const std::string& applicationTitle) {
+    return std::make_unique<Win32System>(applicationTitle);
 }

@@ -39,7 +39,6 @@ void Win32System::RegisterClasses() {
 }
 
 void Win32System::OpenApplicationWindow(const std::string& title) {
-    if (application_) return;
     // Of no size at the middle of the screen, as the application window
     // always is: it is never seen, but it has the caption and the icon
     // the taskbar entry shows, and its window menu.
@@ -60,7 +59,6 @@ void Win32System::OpenApplicationWindow(const std::string& title) {
 }
 
 WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
-    OpenApplicationWindow(settings.applicationTitle);
     const bool dialog = settings.kind == WindowKind::ModalDialog;
     // A fixed single border with the window menu, minimise, maximise and
     // close; a dialog has the window menu and close only.

@@ -15,6 +15,7 @@
 
 #include "System.h"
 #include "Win32ModalTimer.h"
+#include "Win32Pixels.h"
 
 inline constexpr wchar_t kApplicationClass[] = L"KistenflitzApplication";
 inline constexpr wchar_t kFormClass[] = L"KistenflitzForm";
@@ -44,6 +45,7 @@ public:
     void ActivateWindow(WindowHandle handle) override;
     void DisposeWindow(WindowHandle handle) override;
     void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override;
+    bool LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) override;
 
     bool PollEvent(SystemEvent& event) override;
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override;
@@ -64,9 +66,7 @@ private:
         bool revealPending = false;
         bool leftHeld = false;
         std::vector<HWND> disabled;  // what a dialog disabled while it is open
-        std::vector<std::uint32_t> shown;
-        int shownWidth = 0;
-        int shownHeight = 0;
+        WindowPixels pixels;
     };
 
     // Win32Windows.cpp
@@ -79,7 +79,6 @@ private:
     void RevealNow(Window& record);
     std::vector<HWND> DisableTheProgramsWindows(bool withApplicationWindow);
     static void EnableAgain(const std::vector<HWND>& windows);
-    void Blit(HDC dc, const Window& record, const Rect& r);
     void Paint(HWND hwnd, Window& record);
 
     // Win32WindowProc.cpp

@@ -2,6 +2,7 @@
 // the taskbar entry, the program's top-level windows, their disabling while
 // a modal one is open, and their pixels.
 #include <algorithm>
+#include <utility>
 
 #include "Exception.h"
 #include "Surface.h"
@@ -14,6 +15,20 @@ namespace {
 std::uint32_t FaceColour() {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     return (std::uint32_t{GetRValue(face)} << 16) | (std::uint32_t{GetGValue(face)} << 8) | GetBValue(face);
+}
+
+// The area straight from the surface, for a window that has no pixels of
+// its own: just the area's rows, as a top-down bitmap of their height.
+void DrawStraight(HDC dc, const Surface& surface, const Rect& r) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = surface.Width();
+    info.bmiHeader.biHeight = -r.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()), r.left, 0, 0,
+                      static_cast<UINT>(r.Height()), surface.Row(r.top), &info, DIB_RGB_COLORS);
 }
 
 }  // namespace
@@ -76,7 +91,7 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     record.kind = settings.kind;
     record.frame = FrameExtents{-outer.left, -outer.top, outer.right - settings.clientWidth,
                                 outer.bottom - settings.clientHeight};
-    windows_.push_back(record);
+    windows_.push_back(std::move(record));
     HWND hwnd = CreateWindowExW(exStyle, kFormClass, WideFromUtf8(settings.caption).c_str(), style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, ownerWindow,
                                 nullptr, Instance(), this);
@@ -130,7 +145,7 @@ void Win32System::DisposeWindow(WindowHandle handle) {
     const auto it =
         std::find_if(windows_.begin(), windows_.end(), [handle](const Window& w) { return w.handle == handle; });
     if (it == windows_.end()) return;
-    Window record = *it;
+    Window record = std::move(*it);
     windows_.erase(it);
     // The owner takes input again before the dialog goes, so that the
     // system hands the activation back to it and not to another program.
@@ -142,26 +157,35 @@ void Win32System::DisposeWindow(WindowHandle handle) {
                   events_.end());
 }
 
+bool Win32System::LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) {
+    Window* record = Find(handle);
+    if (!record || !record->pixels.Resize(width, height, FaceColour())) return false;
+    surface.Borrow(record->pixels.Bits(), width, height);
+    return true;
+}
+
 void Win32System::Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) {
     Window* record = Find(handle);
     if (!record || surface.Width() == 0 || surface.Height() == 0) return;
-    // A copy of what the window shows, for the system's repaints, which
-    // come while the program's loop is busy or inside a modal loop.
-    if (record->shownWidth != surface.Width() || record->shownHeight != surface.Height()) {
-        record->shown.assign(static_cast<std::size_t>(surface.Width()) * surface.Height(), FaceColour());
-        record->shownWidth = surface.Width();
-        record->shownHeight = surface.Height();
-    }
+    WindowPixels& pixels = record->pixels;
+    // Painted into memory of the form's own: the window keeps a copy.
+    const bool lent = pixels.Lent(surface);
+    if (!lent && (pixels.Width() != surface.Width() || pixels.Height() != surface.Height()))
+        pixels.Resize(surface.Width(), surface.Height(), FaceColour());
     HDC dc = record->revealPending ? nullptr : GetDC(record->hwnd);
     for (const Rect& area : areas) {
         const Rect r = Intersect(area, surface.Bounds());
         if (r.IsEmpty()) continue;
-        for (int y = r.top; y < r.bottom; ++y)
-            std::copy(surface.Row(y) + r.left, surface.Row(y) + r.right,
-                      record->shown.data() + static_cast<std::size_t>(y) * record->shownWidth + r.left);
-        if (dc) Blit(dc, *record, r);
+        if (!lent) pixels.CopyFrom(surface, r);
+        if (!dc) continue;
+        if (pixels.Empty())
+            DrawStraight(dc, surface, r);
+        else
+            pixels.Draw(dc, r);
     }
     if (dc) ReleaseDC(record->hwnd, dc);
+    // Done with the pixels before the form paints into them again.
+    GdiFlush();
 }
 
 Win32System::Window* Win32System::Find(WindowHandle handle) {
@@ -217,27 +241,15 @@ void Win32System::EnableAgain(const std::vector<HWND>& windows) {
         if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
 }
 
-void Win32System::Blit(HDC dc, const Window& record, const Rect& r) {
-    // Just the rows of the area, as a top-down bitmap of its own height:
-    // the rows are then counted the same way whichever way up.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = record.shownWidth;
-    info.bmiHeader.biHeight = -r.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const std::uint32_t* rows = record.shown.data() + static_cast<std::size_t>(r.top) * record.shownWidth;
-    SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()), r.left, 0, 0,
-                      static_cast<UINT>(r.Height()), rows, &info, DIB_RGB_COLORS);
-}
-
 void Win32System::Paint(HWND hwnd, Window& record) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     const Rect asked{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};
-    const Rect known = Intersect(asked, Rect{0, 0, record.shownWidth, record.shownHeight});
-    if (!known.IsEmpty()) Blit(dc, record, known);
+    const Rect known = Intersect(asked, record.pixels.Bounds());
+    record.pixels.Draw(dc, known);
+    // Without pixels of its own (the system granted none) the form draws
+    // the window again.
+    if (record.pixels.Empty()) Push(record, SystemEvent::Kind::Exposed);
     // Beyond the last picture (a larger client area not yet drawn) the
     // face colour stands in until the widget layer draws it.
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);

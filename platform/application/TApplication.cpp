@@ -130,6 +130,9 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
             if (event.button == 1 && TakesInput(*form))
                 Dispatch([&] { form->MouseDown(event.x, event.y, event.timeMs); });
             break;
+        case Kind::MouseMove:
+            if (TakesInput(*form)) Dispatch([&] { form->MouseMove(event.x, event.y); });
+            break;
         case Kind::MouseUp:
             if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseUp(event.x, event.y); });
             break;
@@ -138,6 +141,10 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
             break;
         case Kind::KeyUp:
             if (TakesInput(*form)) Dispatch([&] { form->KeyUp(event.key); });
+            break;
+        case Kind::FocusLost:
+            // Also for a window that takes no input now: letting go never hurts.
+            Dispatch([&] { form->FocusLost(); });
             break;
         case Kind::CloseRequest:
             if (TakesInput(*form)) Dispatch([&] { form->Close(); });
@@ -148,8 +155,6 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
         case Kind::Exposed:
             form->InvalidateAll();
             break;
-        case Kind::MouseMove:
-        case Kind::FocusLost:
         case Kind::Quit:
             break;
     }

@@ -1,6 +1,7 @@
 // Push button state and drawing; the form routes input to it.
 #include "TButton.h"
 
+#include "ButtonFace.h"
 #include "ComponentHost.h"
 
 TButton::TButton(TComponent* AOwner) : TControl(AOwner) {
@@ -42,6 +43,6 @@ void TButton::FontChanged() {
 
 void TButton::Paint(Surface& surface, const Rect& clip) {
     ::System& system = ComponentHost::Required().System();
-    system.DrawButtonFace(surface, BoundsRect(), pressed_, focused_, caption_, Font.Resolve(system),
-                          Font.Color, clip);
+    DrawClassicButtonFace(surface, BoundsRect(), pressed_, focused_, caption_, Font.Resolve(system), Font.Color,
+                          clip);
 }

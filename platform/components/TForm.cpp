@@ -283,6 +283,12 @@ void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
     }
 }
 
+void TForm::MouseMove(int x, int y) {
+    // The click rule is the release's; the face only follows the pointer.
+    if (auto* button = dynamic_cast<TButton*>(captured_))
+        button->SetPressed(button->Visible() && button->BoundsRect().Contains(x, y));
+}
+
 void TForm::MouseUp(int x, int y) {
     TControl* target = captured_;
     captured_ = nullptr;

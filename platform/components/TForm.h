@@ -114,9 +114,15 @@ public:
     // Input from the system, in client pixels; `timeMs` on the system's
     // clock decides, with the press before, whether a press is a double-click.
     void MouseDown(int x, int y, std::uint64_t timeMs);
+    // The pointer while the left button is held: a pressed button shows
+    // itself up while the pointer is off it and down again when it returns.
+    void MouseMove(int x, int y);
     void MouseUp(int x, int y);
     void KeyDown(Key key, bool shift);
     void KeyUp(Key key);
+    // Another window took the keyboard focus: whatever was held down, by the
+    // mouse or by Space, comes up without a click.
+    void FocusLost() { CancelCapture(); }
     void CancelCapture();
 
     // Called by controls.

@@ -124,10 +124,13 @@ bool HeadlessSystem::PollEvent(SystemEvent& event) {
         event = item.event;
         event.timeMs = now_;
         // Unnamed input goes where the system would send it.
-        if (event.window == 0 && event.kind != SystemEvent::Kind::Quit) {
-            const bool isKey = event.kind == SystemEvent::Kind::KeyDown || event.kind == SystemEvent::Kind::KeyUp;
-            event.window = isKey ? focused_ : MainWindow();
+        using Kind = SystemEvent::Kind;
+        if (event.window == 0 && event.kind != Kind::Quit) {
+            const bool focusBound = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp ||
+                                    event.kind == Kind::FocusLost;
+            event.window = focusBound ? focused_ : MainWindow();
         }
+        if (event.kind == Kind::FocusLost && focused_ == event.window) focused_ = 0;
         return true;
     }
     return false;
@@ -170,6 +173,22 @@ void HeadlessSystem::Release(int x, int y, WindowHandle target) {
     event.window = target;
     event.x = x;
     event.y = y;
+    Push(event);
+}
+
+void HeadlessSystem::Move(int x, int y, WindowHandle target) {
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::MouseMove;
+    event.window = target;
+    event.x = x;
+    event.y = y;
+    Push(event);
+}
+
+void HeadlessSystem::LoseFocus(WindowHandle target) {
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::FocusLost;
+    event.window = target;
     Push(event);
 }
 

@@ -62,6 +62,8 @@ public:
     // (for looking at what a modal loop shows while it runs).
     void At(std::uint64_t atMs, std::function<void()> action);
     void Press(int x, int y, WindowHandle target = 0);
+    // The pointer with the left button held.
+    void Move(int x, int y, WindowHandle target = 0);
     void Release(int x, int y, WindowHandle target = 0);
     void Click(int x, int y, WindowHandle target = 0) { Press(x, y, target); Release(x, y, target); }
     void DoubleClick(int x, int y) { Click(x, y); Click(x, y); }
@@ -69,6 +71,9 @@ public:
     // A key pressed and released before anything else that is queued.
     void KeyFirst(::Key key);
     void RequestClose(WindowHandle target = 0);
+    // Another program's window takes the keyboard focus from the focused
+    // window (or from `target`); keys then go nowhere until one is activated.
+    void LoseFocus(WindowHandle target = 0);
 
     // --- what the test reads ---
     std::vector<HeadlessWindow> windows;  // in the order opened

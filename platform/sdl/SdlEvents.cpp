@@ -34,6 +34,18 @@ int ButtonOf(Uint8 button) {
     }
 }
 
+// SDL lets go of every held key when a window loses the focus, and reports
+// the loss only after those releases: a release with the window's loss
+// queued behind it was made up, not the player's.
+bool FocusLossQueuedFor(Uint32 windowId) {
+    SDL_Event queued[16];  // the few window events one look at the display brings
+    const int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i)
+        if (queued[i].window.windowID == windowId && queued[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            return true;
+    return false;
+}
+
 // SDL stamps events with its 32-bit tick count; the seam's clock is 64-bit.
 std::uint64_t TimeOf(std::uint32_t timestamp, std::uint64_t nowMs) {
     const std::uint32_t age = SDL_GetTicks() - timestamp;
@@ -68,6 +80,19 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent&
             delivered = true;
             break;
         }
+        case SDL_MOUSEMOTION: {
+            const SDL_MouseMotionEvent& motion = sdlEvent.motion;
+            // Only while the left button holds a press: the capture's motion,
+            // also outside the window.
+            if ((motion.state & SDL_BUTTON_LMASK) == 0) break;
+            event.kind = SystemEvent::Kind::MouseMove;
+            event.window = motion.windowID;
+            event.timeMs = TimeOf(motion.timestamp, nowMs);
+            event.x = motion.x;
+            event.y = motion.y;
+            delivered = true;
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_KeyboardEvent& keyboard = sdlEvent.key;
@@ -77,6 +102,10 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent&
             event.window = keyboard.windowID;
             event.timeMs = TimeOf(keyboard.timestamp, nowMs);
             event.kind = sdlEvent.type == SDL_KEYDOWN ? SystemEvent::Kind::KeyDown : SystemEvent::Kind::KeyUp;
+            // The loss comes first, so that the held key comes up without a
+            // click; the loss itself, when it follows, changes nothing more.
+            if (event.kind == SystemEvent::Kind::KeyUp && FocusLossQueuedFor(keyboard.windowID))
+                event.kind = SystemEvent::Kind::FocusLost;
             event.shift = (keyboard.keysym.mod & KMOD_SHIFT) != 0;
             delivered = true;
             break;
@@ -93,6 +122,10 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent&
                     event.kind = SystemEvent::Kind::ClientResized;
                     event.width = window.data1;
                     event.height = window.data2;
+                    delivered = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    event.kind = SystemEvent::Kind::FocusLost;
                     delivered = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:

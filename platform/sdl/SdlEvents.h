@@ -9,7 +9,7 @@
 union SDL_Event;
 
 // True when `event` now holds something for the widget layer; everything
-// else (motion, other keys, window events the layer has no use for) is
-// swallowed. `event.window` is SDL's window id; `nowMs` is the seam's clock
+// else (motion without the left button, other keys, window events the layer
+// has no use for) is swallowed. `event.window` is SDL's window id; `nowMs` is the seam's clock
 // now, from which the age of the event is taken.
 bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent& event);

@@ -1,7 +1,9 @@
 // The system seam: everything the widget layer needs from the operating
-// system, and nothing more. One implementation per system (platform/sdl/,
-// platform/headless/); the portable layer does all the checking and
-// bookkeeping, an implementation only does what its line says.
+// system, and nothing more. One implementation per system: platform/sdl/
+// (the Linux program), platform/headless/ (the tests), platform/win32/ (the
+// Windows program) and platform/web/ (the browser). The portable layer does
+// all the checking and bookkeeping, an implementation only does what its
+// line says; drawing is the portable layer's own, not a system's.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +14,37 @@
 #include <stdexcept>
 #include <string>
 
-#include "ButtonFace.h"
 #include "Font.h"
 #include "Geometry.h"
 #include "Image.h"
 
 class Surface;
 
+// --- windows ---
+
 // Names one top-level window of the program; 0 names none.
 using WindowHandle = std::uint32_t;
+
+enum class WindowKind {
+    Main,         // fixed border, window menu, minimise, maximise, close; the taskbar entry
+    ModalDialog,  // fixed size, close only; over its owner, which takes no input meanwhile
+};
+
+struct WindowSettings {
+    WindowKind kind = WindowKind::Main;
+    std::string caption;
+    std::string applicationTitle;  // names the taskbar entry (window class, icon name)
+    int clientWidth = 0;
+    int clientHeight = 0;
+    const Image* icon = nullptr;  // may be null
+    WindowHandle owner = 0;       // a dialog's owner
+};
+
+struct FrameExtents {
+    int left = 0, top = 0, right = 0, bottom = 0;  // frame and title bar around the client area
+};
+
+// --- events and waiting ---
 
 enum class Key { Enter, Space, Tab, Escape, Other };
 
@@ -28,10 +52,11 @@ struct SystemEvent {
     enum class Kind {
         MouseDown,      // x, y in the window's client pixels; button; timeMs
         MouseUp,        // x, y in client pixels (also outside the window); button
-        MouseMove,      // x, y in client pixels, while a button is held (the capture)
+        MouseMove,      // x, y in client pixels (also outside), while the left button is held
         KeyDown,        // key, shift: for the window with the keyboard focus
-        KeyUp,          // key
-        FocusLost,      // the window lost the keyboard focus (another window was activated)
+        KeyUp,          // key: a key let go while the window has the focus
+        FocusLost,      // the window lost the keyboard focus; comes before (or instead of) any
+                        // release the system makes up for the keys then held
         CloseRequest,   // close button, Alt+F4, the window menu's close
         Quit,           // the system ends the program (SIGTERM, session end); no window
         ClientResized,  // width, height: the client area's new size
@@ -49,10 +74,6 @@ struct SystemEvent {
     int height = 0;
 };
 
-struct FrameExtents {
-    int left = 0, top = 0, right = 0, bottom = 0;  // frame and title bar around the client area
-};
-
 // Two presses make a double-click when the second comes within `timeMs` of
 // the first and inside a box of width x height pixels centred on it.
 struct DoubleClickRule {
@@ -61,10 +82,7 @@ struct DoubleClickRule {
     int height = 4;
 };
 
-enum class WindowKind {
-    Main,         // fixed border, window menu, minimise, maximise, close; the taskbar entry
-    ModalDialog,  // fixed size, close only; over its owner, which takes no input meanwhile
-};
+// --- optional entries ---
 
 // What the widget layer's timer hook reports after running the due timers
 // and repainting: when to call it next, and whether the program is to end.
@@ -74,33 +92,25 @@ struct TimerHookResult {
 };
 using TimerHook = std::function<TimerHookResult()>;
 
-struct WindowSettings {
-    WindowKind kind = WindowKind::Main;
-    std::string caption;
-    std::string applicationTitle;  // names the taskbar entry (window class, icon name)
-    int clientWidth = 0;
-    int clientHeight = 0;
-    const Image* icon = nullptr;  // may be null
-    WindowHandle owner = 0;       // a dialog's owner
-};
-
 class System {
 public:
     virtual ~System() = default;
 
+    // --- time ---
     // Monotonic milliseconds since an arbitrary start; never goes back.
     virtual std::uint64_t NowMs() = 0;
     // Calendar time in whole seconds since 1970-01-01 UTC.
     virtual std::int64_t CalendarSeconds() = 0;
+
+    // --- the program and its screen ---
     // The program file's path, for the application title.
     virtual std::string ProgramPath() = 0;
     // Pixels per inch of the screen the window opens on.
     virtual int PixelsPerInch() = 0;
     // Size of the whole screen, taskbar included.
     virtual Size ScreenSize() = 0;
-    // The system's double-click time and distance.
-    virtual DoubleClickRule DoubleClick() = 0;
 
+    // --- windows ---
     // Opens a top-level window, hidden. Throws an Exception when it cannot.
     virtual WindowHandle OpenWindow(const WindowSettings& settings) = 0;
     // Shows and activates the window; returns the frame put around it.
@@ -115,39 +125,35 @@ public:
     // Copies the given areas of `surface` to the window's client area.
     virtual void Present(WindowHandle window, const Surface& surface, std::span<const Rect> areas) = 0;
 
+    // --- events and waiting ---
     // The next system event if one is waiting; never blocks.
     virtual bool PollEvent(SystemEvent& event) = 0;
     // Waits for the next system event until `deadlineMs` (NowMs scale;
     // nullopt: no deadline). False when the deadline came first.
     virtual bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) = 0;
+    // The system's double-click time and distance.
+    virtual DoubleClickRule DoubleClick() = 0;
 
+    // --- text ---
     // The nearest installed match of the request; never fails for a missing family.
     virtual std::unique_ptr<Font> OpenFont(const FontRequest& request) = 0;
     // The font the system writes its messages in.
     virtual FontRequest MessageFont() = 0;
 
-    // A push button's face in the system's look, caption centred, cut to
-    // `clip`. The classic face unless a system draws its own.
-    virtual void DrawButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                                std::string_view caption, const Font& font, std::uint32_t textRgb,
-                                const Rect& clip) {
-        DrawClassicButtonFace(surface, bounds, pressed, focused, caption, font, textRgb, clip);
-    }
-
-    // Optional: lets the window's own pixels (its client area of exactly
-    // width x height) be the surface its form paints into, so that Present
-    // copies nothing. Valid until the window changes size or goes. False:
-    // the system lends none, the form paints into memory of its own.
+    // --- optional entries: a system that lacks the thing keeps the default ---
+    // Lets the window's own pixels (its client area of exactly width x
+    // height) be the surface its form paints into, so that Present copies
+    // nothing. Valid until the window changes size or goes. False: the
+    // system lends none, the form paints into memory of its own.
     virtual bool LendWindowPixels(WindowHandle /*window*/, Surface& /*surface*/, int /*width*/, int /*height*/) {
         return false;
     }
-
-    // Optional, for systems with modal loops of their own (dragging a title
-    // bar, their message box), in which the program's loop does not run:
-    // the hook runs the program's due timers there. Empty: no hook.
+    // For systems with modal loops of their own (dragging a title bar, their
+    // message box), in which the program's loop does not run: the hook runs
+    // the program's due timers there. Empty: no hook.
     virtual void SetTimerHook(TimerHook /*hook*/) {}
-    // Optional: the system's own error box, owned by the program, that
-    // returns once confirmed. False: there is none, the widget layer draws its own.
+    // The system's own error box, owned by the program, that returns once
+    // confirmed. False: there is none, the widget layer draws its own.
     virtual bool ShowSystemErrorBox(const std::string& /*caption*/, const std::string& /*text*/) { return false; }
 };
 

@@ -203,6 +203,86 @@ TEST(Keyboard, AButtonHeldDownBySpaceComesUpWhenTheFocusLeavesIt) {
     EXPECT_EQ(Joined(app.form->log), "") << "the release clicks neither the old nor the new button";
 }
 
+// What a player does while something is held down, and which buttons show
+// themselves pressed after each step.
+enum class Act { SpaceDown, SpaceUp, Press, Move, Release, FocusLost };
+struct HoldStep {
+    Act act;
+    int x = 0, y = 0;
+    const char* pressed = "";  // the buttons drawn sunken afterwards
+};
+struct HoldCase {
+    const char* name;
+    std::vector<HoldStep> steps;
+    const char* expected;  // the clicks raised
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
+// Buttons OK 120..179 x 10..39 and Cancel (focused at first) 120..179 x 50..79;
+// Lower 20..49 is a picture.
+const HoldCase kHoldCases[] = {
+    {"Space held, the focus goes, Space let go",
+     {{Act::SpaceDown, 0, 0, "Cancel"}, {Act::FocusLost}, {Act::SpaceUp}}, ""},
+    {"after a focus loss Space works again",
+     {{Act::SpaceDown, 0, 0, "Cancel"}, {Act::FocusLost}, {Act::SpaceUp}, {Act::SpaceDown, 0, 0, "Cancel"},
+      {Act::SpaceUp}},
+     "CancelClick"},
+    {"a button held by the mouse, the focus goes, released over it",
+     {{Act::Press, 130, 20, "OK"}, {Act::FocusLost}, {Act::Release, 130, 20}}, ""},
+    {"a picture held, the focus goes, released over it",
+     {{Act::Press, 22, 22}, {Act::FocusLost}, {Act::Release, 22, 22}}, ""},
+    {"dragged off a button and back",
+     {{Act::Press, 130, 20, "OK"}, {Act::Move, 130, 45}, {Act::Move, -10, 20}, {Act::Move, 170, 30, "OK"},
+      {Act::Release, 170, 30}},
+     "OkClick"},
+    {"dragged off onto another button, released there",
+     {{Act::Press, 130, 20, "OK"}, {Act::Move, 130, 60}, {Act::Release, 130, 60}}, ""},
+    {"dragged off, the focus goes, the pointer returns",
+     {{Act::Press, 130, 20, "OK"}, {Act::Move, 5, 5}, {Act::FocusLost}, {Act::Move, 130, 20},
+      {Act::Release, 130, 20}},
+     ""},
+    {"motion with nothing held", {{Act::Move, 130, 20}, {Act::Move, 22, 22}}, ""},
+    {"a picture held, dragged off and back", {{Act::Press, 22, 22}, {Act::Move, 5, 5}, {Act::Move, 22, 22},
+                                               {Act::Release, 22, 22}},
+     "LowerClick"},
+};
+
+class HoldRules : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HoldRules, WhatIsHeldComesUpWithoutAClickWhenTheFocusGoes) {
+    const HoldCase& c = GetParam();
+    TestApp app;
+    app.form->Show();
+    app.form->log.clear();
+    const WindowHandle window = app.form->Handle();
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const HoldStep& step = c.steps[i];
+        SystemEvent event;
+        event.window = window;  // also once the focus is elsewhere
+        event.key = Key::Space;
+        event.x = step.x;
+        event.y = step.y;
+        switch (step.act) {
+            case Act::SpaceDown: event.kind = SystemEvent::Kind::KeyDown; break;
+            case Act::SpaceUp: event.kind = SystemEvent::Kind::KeyUp; break;
+            case Act::Press: event.kind = SystemEvent::Kind::MouseDown; break;
+            case Act::Move: event.kind = SystemEvent::Kind::MouseMove; break;
+            case Act::Release: event.kind = SystemEvent::Kind::MouseUp; break;
+            case Act::FocusLost: event.kind = SystemEvent::Kind::FocusLost; break;
+        }
+        app.system.Push(event);
+        app.Settle();
+        std::string pressed;
+        if (app.form->OK->Pressed()) pressed += "OK";
+        if (app.form->Cancel->Pressed()) pressed += "Cancel";
+        EXPECT_EQ(pressed, step.pressed) << c.name << ", after step " << i + 1;
+    }
+    EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HoldRules, ::testing::ValuesIn(kHoldCases));
+
 // Presses, each with its time and place; a release follows each at once.
 struct PressSequence {
     const char* name;

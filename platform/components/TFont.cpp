@@ -17,10 +17,10 @@ FontRequest TFont::Request(const DeviceScale& scale) const {
     return request;
 }
 
-const Font& TFont::Resolve(System& system, const DeviceScale& scale) const {
+const Typeface& TFont::Resolve(System& system, const DeviceScale& scale) const {
     const FontRequest request = Request(scale);
     if (!resolved_ || !(resolvedFor_ == request)) {
-        resolved_ = system.OpenFont(request);
+        resolved_ = system.OpenTypeface(request);
         resolvedFor_ = request;
     }
     return *resolved_;

@@ -1,5 +1,5 @@
 // A font as the components hold it: a description (family, height, colour,
-// style) that is resolved to a system font when it is drawn with.
+// style) that is resolved to a typeface when it is drawn with.
 #pragma once
 
 #include <memory>
@@ -7,7 +7,7 @@
 
 #include "Colors.h"
 #include "DeviceScale.h"
-#include "Font.h"
+#include "Typeface.h"
 #include "NamedValue.h"
 #include "Published.h"
 
@@ -16,7 +16,7 @@ class System;
 class TFont {
 public:
     TFont() = default;
-    // A copy takes the description; it opens its own system font when used.
+    // A copy takes the description; it opens its own typeface when used.
     TFont(const TFont& other) { *this = other; }
     TFont& operator=(const TFont& other) {
         Name = other.Name;
@@ -47,12 +47,12 @@ public:
     // that text is rasterised at its device size, never enlarged.
     FontRequest Request(const DeviceScale& scale) const;
     // The system font for this description at `scale`, opened on first use.
-    const Font& Resolve(System& system, const DeviceScale& scale = DeviceScale{}) const;
-    // Drops the cached system font after a change of the description.
+    const Typeface& Resolve(System& system, const DeviceScale& scale = DeviceScale{}) const;
+    // Drops the cached typeface after a change of the description.
     void Changed() { resolved_.reset(); }
 
 private:
-    mutable std::unique_ptr<Font> resolved_;
+    mutable std::unique_ptr<Typeface> resolved_;
     mutable FontRequest resolvedFor_;
 };
 

@@ -63,7 +63,7 @@ void DrawFocusDots(Surface& surface, const Rect& r, int line, const Rect& clip) 
 }  // namespace
 
 void DrawClassicButtonFace(Surface& surface, const Rect& bounds, int line, bool pressed, bool focused,
-                           std::string_view caption, const Font& font, std::uint32_t textRgb,
+                           std::string_view caption, const Typeface& font, std::uint32_t textRgb,
                            const Rect& clip) {
     if (bounds.IsEmpty()) return;
     line = std::max(line, 1);

@@ -121,7 +121,7 @@ TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
 }
 
 // Draws nothing and measures every text as empty: the face alone.
-class NoText : public Font {
+class NoText : public Typeface {
 public:
     int TextWidth(std::string_view) const override { return 0; }
     int LineHeight() const override { return 0; }

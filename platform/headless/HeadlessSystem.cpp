@@ -212,7 +212,7 @@ void HeadlessSystem::KeyFirst(::Key key) {
 }
 
 void HeadlessSystem::ChangeScale(double newScale, WindowHandle target) {
-    HeadlessWindow* record = FindMutable(target ? target : MainWindow());
+    HeadlessWindow* record = FindMutable(target ? target : MainHandle());
     if (!record) return;
     const DeviceScale old(record->scale);
     const DeviceScale changed(newScale);

@@ -32,7 +32,7 @@ TEST(Scale, TheWindowIsTheSameLogicalSizeInMoreDevicePixels) {
     } cases[] = {{1.0, 565, 381}, {1.5, 848, 572}, {2.0, 1130, 762}};
     for (const Case& c : cases) {
         Game game(AtScale{c.scale});
-        EXPECT_EQ(game.system.window.clientWidth, 565) << "asked for in logical pixels";
+        EXPECT_EQ(game.system.Main()->settings.clientWidth, 565) << "asked for in logical pixels";
         EXPECT_EQ(game.form().ClientWidth(), 565) << "s = " << c.scale;
         EXPECT_EQ(game.form().Canvas().Width(), c.width) << "s = " << c.scale;
         EXPECT_EQ(game.form().Canvas().Height(), c.height) << "s = " << c.scale;

@@ -156,7 +156,7 @@ bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> 
     return false;
 }
 
-std::unique_ptr<Font> HeadlessSystem::OpenFont(const FontRequest& request) { return OpenSystemFont(request); }
+std::unique_ptr<Typeface> HeadlessSystem::OpenTypeface(const FontRequest& request) { return OpenSystemTypeface(request); }
 
 void HeadlessSystem::Press(int x, int y, WindowHandle target) {
     SystemEvent event;

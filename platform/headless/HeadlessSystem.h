@@ -33,7 +33,7 @@ public:
     void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override;
     bool PollEvent(SystemEvent& event) override;
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override;
-    std::unique_ptr<Font> OpenFont(const FontRequest& request) override;
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override;
     FontRequest MessageFont() override { return messageFont; }
 
     // --- what the test sets ---

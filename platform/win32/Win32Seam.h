@@ -50,7 +50,7 @@ public:
     bool PollEvent(SystemEvent& event) override;
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override;
 
-    std::unique_ptr<Font> OpenFont(const FontRequest& request) override;
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override;
     FontRequest MessageFont() override;
 
     void SetTimerHook(TimerHook hook) override { modalTimer_.SetHook(std::move(hook)); }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "GdiFont.h"
+#include "GdiTypeface.h"
 #include "Win32Seam.h"
 #include "Win32Strings.h"
 
@@ -92,7 +92,7 @@ bool Win32System::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> dea
     }
 }
 
-std::unique_ptr<Font> Win32System::OpenFont(const FontRequest& request) { return OpenGdiFont(request); }
+std::unique_ptr<Typeface> Win32System::OpenTypeface(const FontRequest& request) { return OpenGdiTypeface(request); }
 
 FontRequest Win32System::MessageFont() {
     NONCLIENTMETRICSW metrics{};

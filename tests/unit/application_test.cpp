@@ -148,7 +148,7 @@ TEST(LayoutMeasure, NothingScalesWhenTheLineHeightIsAsStored) {
 TEST(LayoutMeasure, ScalesPlacesSizesAndFontsByTheMeasuredLineHeight) {
     HeadlessSystem system;
     system.pixelsPerInch = 120;  // font height -11 becomes -14 before it is measured
-    const int measured = OpenSystemFont({"Comic Sans MS", -14})->LineHeight();
+    const int measured = OpenSystemTypeface({"Comic Sans MS", -14})->LineHeight();
     ASSERT_NE(measured, 15);
     const TestResources resources = MakeTestResources(TestFormDescription());
     TApplication application(system, resources.Table());

@@ -42,7 +42,7 @@ void TButton::FontChanged() {
 }
 
 void TButton::Paint(Surface& surface, const Rect& clip) {
-    ::System& system = ComponentHost::Required().System();
+    System& system = ComponentHost::Required().Seam();
     DrawClassicButtonFace(surface, BoundsRect(), pressed_, focused_, caption_, Font.Resolve(system), Font.Color,
                           clip);
 }

@@ -29,7 +29,7 @@ TForm::~TForm() {
 
 const FormClassInfo& TForm::ClassInfo() const { return kPlainFormInfo; }
 
-::System& TForm::System() const { return ComponentHost::Required().System(); }
+System& TForm::Seam() const { return ComponentHost::Required().Seam(); }
 
 // The window takes these when it is created: a later change is only stored.
 void TForm::SetCaption(std::string value) {
@@ -71,7 +71,7 @@ void TForm::SetClientSize(int width, int height) {
 void TForm::AllocateSurface() {
     // Painting straight into the window's pixels saves a copy of every
     // repaint and a window's worth of memory, where the system allows it.
-    if (!ComponentHost::Required().System().LendWindowPixels(handle_, surface_, clientWidth_, clientHeight_))
+    if (!ComponentHost::Required().Seam().LendWindowPixels(handle_, surface_, clientWidth_, clientHeight_))
         surface_.Resize(clientWidth_, clientHeight_);
 }
 
@@ -86,7 +86,7 @@ void TForm::CreateHandle() {
     settings.clientHeight = clientHeight_;
     settings.icon = icon_.get();
     if (windowKind_ == WindowKind::ModalDialog && host.MainForm()) settings.owner = host.MainForm()->Handle();
-    handle_ = host.System().OpenWindow(settings);
+    handle_ = host.Seam().OpenWindow(settings);
     host.WindowOpened(*this);
     AllocateSurface();
     Realign();
@@ -102,13 +102,13 @@ void TForm::DestroyHandle() {
     ComponentHost* host = ComponentHost::Running();
     if (!host) return;
     host->WindowClosed(*this);
-    host->System().DisposeWindow(handle);
+    host->Seam().DisposeWindow(handle);
 }
 
 void TForm::Show() {
     CreateHandle();
     if (shown_) return;
-    const FrameExtents frame = System().RevealWindow(handle_);
+    const FrameExtents frame = Seam().RevealWindow(handle_);
     if (!placed_) PlaceAtFirstShowing(frame);
     shown_ = true;
     InvalidateAll();
@@ -117,7 +117,7 @@ void TForm::Show() {
 
 void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {
     placed_ = true;
-    ::System& system = System();
+    System& system = Seam();
     const int outerWidth = clientWidth_ + frame.left + frame.right;
     const int outerHeight = clientHeight_ + frame.top + frame.bottom;
     const Size screen = system.ScreenSize();
@@ -225,7 +225,7 @@ void TForm::Repaint() {
             }
         }
     }
-    System().Present(handle_, surface_, dirty_.Areas());
+    Seam().Present(handle_, surface_, dirty_.Areas());
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -247,7 +247,7 @@ void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
     auto* button = dynamic_cast<TButton*>(captured_);
     const TComponent* window = button ? static_cast<TComponent*>(button) : this;
     ComponentHost* host = ComponentHost::Running();
-    const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->System().DoubleClick());
+    const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->Seam().DoubleClick());
     if (!captured_) return;
     if (button) {
         // A push button treats the second press of a double-click as a press.

@@ -182,7 +182,7 @@ void HeadlessSystem::LoseFocus(WindowHandle target) {
     Push(event);
 }
 
-void HeadlessSystem::Key(::Key key, bool shift) {
+void HeadlessSystem::Keystroke(Key key, bool shift) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::KeyDown;
     event.key = key;
@@ -192,7 +192,7 @@ void HeadlessSystem::Key(::Key key, bool shift) {
     Push(event);
 }
 
-void HeadlessSystem::KeyFirst(::Key key) {
+void HeadlessSystem::KeystrokeFirst(Key key) {
     Scheduled down;
     down.atMs = now_;
     down.event.kind = SystemEvent::Kind::KeyDown;

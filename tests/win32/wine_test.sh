@@ -623,7 +623,7 @@ case_scale_150() {
     done
     if [[ -n "${W32_SCREENSHOTS:-}" ]]; then
         timeout 10 import -window "$window" "png:$W32_TMP/window-150.png" &&
-            "$W32_CONVERT" "$W32_TMP/window-150.png" -strip "$W32_SCREENSHOTS/windows-150.png"
+            "$W32_CONVERT" "$W32_TMP/window-150.png" -strip "$W32_SCREENSHOTS/at-150.png"
     fi
     w32_key "$window" alt+F4
     w32_expect_exit "$pid" 0 3 "Alt+F4 at 150 %"

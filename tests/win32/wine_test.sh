@@ -7,11 +7,12 @@
 # of a build without its description, timers that tick inside the system's
 # modal loops, and the window at 150 %. Each case runs on its own; a failed one does not
 # stop the others.
-#   wine_test.sh Kistenflitz.exe without-form/Kistenflitz.exe kf_timer_box.exe kf_wine_probe.exe [CASE...]
+#   wine_test.sh Kistenflitz.exe without-form/Kistenflitz.exe kf_timer_box.exe kf_wine_probe.exe \
+#       dpi-change/Kistenflitz.exe [CASE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-W32_GAME=$1 W32_WITHOUT_FORM=$2 W32_TIMER_BOX=$3 W32_PROBE=$4
-shift 4
+W32_GAME=$1 W32_WITHOUT_FORM=$2 W32_TIMER_BOX=$3 W32_PROBE=$4 W32_DPI_CHANGE=$5
+shift 5
 source "$here/wine.sh"
 trap 'w32_cleanup $?' EXIT
 
@@ -629,6 +630,35 @@ case_scale_150() {
     w32_expect_exit "$pid" 0 3 "Alt+F4 at 150 %"
 }
 
+# Told of a monitor of 192 DPI, as a window dragged there is, the window
+# takes the suggested rectangle and repaints at 2: its client 1130 x 762,
+# "Start" at its doubled place, where a click starts the round.
+case_dpi_change() {
+    local pid window shot deadline
+    w32_launch pid "$W32_DPI_CHANGE"
+    window=$(w32_main_window "$pid")
+    deadline=$(($(w32_now_ms) + 5000))
+    until w32_frame '\dpi-change\Kistenflitz.exe' && [[ "$W32_CW $W32_CH" == "1130 762" ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "after the change to 192 DPI: expected a client of 1130 762, got $W32_CW $W32_CH"
+        sleep 0.2
+    done
+    deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" dpi-change) && [[ "$(w32_pixel "$shot" 1129 761)" == 008000 ]] &&
+        (($(w32_count "$shot" C0C0C0 404 480 322 98) >= 16000)); do
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "at 192 DPI: expected the start screen at twice its size, \"Start\" at 404,480 ($shot)"
+        sleep 0.1
+    done
+    w32_click "$window" 564 528
+    deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" dpi-change-round) && [[ "$(w32_pixel "$shot" 0 761)" != 008000 ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "at 192 DPI: a click on \"Start\" started no round ($shot)"
+        sleep 0.1
+    done
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 after the change of density"
+}
+
 # --- the run --------------------------------------------------------------
 
 # Cases by the screen they need (its size, and its DPI after an @); the
@@ -636,7 +666,7 @@ case_scale_150() {
 # the new one.
 screens=("1280x1024" "1024x768" "1280x1024@144")
 declare -A onScreen=(
-    [1280x1024]="version_info window_1280 without_form timer_box focus taskbar_close session_end minimise maximise rounds"
+    [1280x1024]="version_info window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
     [1024x768]="window_1024"
     [1280x1024@144]="scale_150"
 )

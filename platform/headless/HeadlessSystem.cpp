@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 namespace {
 // A loop that waits this often in a row without time moving and without

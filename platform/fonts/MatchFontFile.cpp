@@ -1,6 +1,6 @@
 // Font lookup through fontconfig: the family's nearest match, including the
 // alias rules the font packages install (e.g. a metric-compatible stand-in).
-#include "TextFontMatch.h"
+#include "MatchFontFile.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Surface.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // System fonts for both seams: fontconfig finds the file, SDL_ttf draws the
 // glyphs, and the line metrics follow the Windows rules (OS/2 table) so that
 // the layout measures the same line height as the system it was made for.
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -20,7 +20,7 @@
 
 #include "Exception.h"
 #include "Surface.h"
-#include "TextFontMatch.h"
+#include "MatchFontFile.h"
 
 namespace {
 

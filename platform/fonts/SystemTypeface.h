@@ -1,5 +1,7 @@
-// Fonts from the system's font set (fontconfig + SDL_ttf), for both seams.
-// No SDL types here.
+// Typefaces from the system's font set, for the Linux program and the tests:
+// fontconfig finds the file, FreeType draws the glyphs, and the line metrics
+// follow the Windows rules (OS/2 table), so that the layout measures the
+// line height of the system it was made for. No FreeType types here.
 #pragma once
 
 #include <memory>

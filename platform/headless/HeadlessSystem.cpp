@@ -20,10 +20,6 @@ WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
     record.settings = settings;
     record.settings.icon = nullptr;
     windows.push_back(record);
-    if (record.handle == 1) {
-        windowCreated = true;
-        window = settings;
-    }
     return record.handle;
 }
 
@@ -44,7 +40,6 @@ FrameExtents HeadlessSystem::RevealWindow(WindowHandle handle) {
     if (!record) return {};
     record->shown = true;
     focused_ = handle;
-    if (handle == MainWindow()) windowShown = true;
     if (onReveal) onReveal(handle);
     return frame;
 }
@@ -54,11 +49,7 @@ void HeadlessSystem::PlaceWindow(WindowHandle handle, int left, int top) {
     if (!record) return;
     record->outerLeft = left;
     record->outerTop = top;
-    if (handle == MainWindow()) {
-        ++moveCount;
-        outerLeft = left;
-        outerTop = top;
-    }
+    ++record->placings;
 }
 
 Rect HeadlessSystem::WindowBounds(WindowHandle handle) {
@@ -75,11 +66,10 @@ void HeadlessSystem::DisposeWindow(WindowHandle handle) {
     record->disposed = true;
     record->shown = false;
     if (focused_ == handle) focused_ = 0;
-    if (handle == MainWindow()) windowDestroyed = true;
 }
 
 void HeadlessSystem::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
-    if (handle != MainWindow()) return;
+    if (handle != MainHandle()) return;
     ++presentCount;
     constexpr std::size_t kKeptAreas = 4096;
     if (presented.size() + areas.size() > 2 * kKeptAreas)
@@ -128,7 +118,7 @@ bool HeadlessSystem::PollEvent(SystemEvent& event) {
         if (event.window == 0 && event.kind != Kind::Quit) {
             const bool focusBound = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp ||
                                     event.kind == Kind::FocusLost;
-            event.window = focusBound ? focused_ : MainWindow();
+            event.window = focusBound ? focused_ : MainHandle();
         }
         if (event.kind == Kind::FocusLost && focused_ == event.window) focused_ = 0;
         return true;

@@ -34,6 +34,10 @@ void EnsureFontConfig() {
 
 }  // namespace
 
+// For the sanitizer builds' leak checker: what fontconfig holds at exit is
+// its configuration, kept on purpose for the whole process (see above).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 std::string LookupFamilyName(std::string_view family) {
     constexpr int kLongestFamily = 31;
     int characters = 0;

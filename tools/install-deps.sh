@@ -34,11 +34,14 @@ KF_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine w
 KF_TEST_PACKAGES+=("${KF_WINDOWS_PACKAGES[@]}")
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
 # The browser version (tools/web-test.sh): Emscripten builds it, the page
-# ships the fonts of these packages, headless Chromium plays it.
+# ships the fonts of these packages cut by fonttools, binaryen shrinks the
+# wasm, brotli and gzip compress the site; headless Chromium plays it.
 KF_WEB_PACKAGES=(
-    cmake make g++ emscripten fonts-comic-neue fonts-dejavu-core
+    cmake make g++ emscripten binaryen fonts-comic-neue fonts-dejavu-core fonttools brotli gzip
     chromium chromium-driver python3-selenium
 )
+# Measuring it (tools/web-lighthouse.sh, not a test): npm fetches Lighthouse.
+KF_WEB_MEASURE_PACKAGES=("${KF_WEB_PACKAGES[@]}" npm)
 
 kf_is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -65,14 +65,14 @@ e2e_fail() {
 # Milliseconds on the wall clock, for bounded polling.
 e2e_now_ms() { date +%s%3N; }
 
-# e2e_start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on a
-# free display number (chosen by the server itself, so parallel runs never
+# e2e_start_xvfb [WIDTHxHEIGHT [OPTION...]]: starts Xvfb (1280x1024 unless
+# told, with the further options given) on a free display number (chosen by the server itself, so parallel runs never
 # collide), exports DISPLAY, and sets E2E_XVFB_PID. The caller kills it,
 # e.g. with e2e_stop_xvfb in a trap.
 e2e_start_xvfb() {
     local displayfile="$E2E_TMP/xvfb-display"
     : >"$displayfile"
-    Xvfb -screen 0 "${1:-1280x1024}x24" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$E2E_TMP/xvfb.log" &
+    Xvfb -screen 0 "${1:-1280x1024}x24" "${@:2}" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     local deadline=$(($(e2e_now_ms) + 10000))
     while [[ ! -s "$displayfile" ]]; do

@@ -16,6 +16,12 @@ add_library(kf_winmain STATIC app/WinMain.cpp)
 target_include_directories(kf_winmain PRIVATE app)
 target_compile_definitions(kf_winmain PRIVATE WinMain=ProgramWinMain)
 target_link_libraries(kf_winmain PUBLIC kf_game)
+# The command line's options, read as on Linux.
+add_library(kf_command_line STATIC app/CommandLine.cpp)
+target_include_directories(kf_command_line PUBLIC app)
+target_link_libraries(kf_command_line PUBLIC kf_drawing)
+# Every program over the Win32 entry reads them.
+target_link_libraries(kf_win32 PUBLIC kf_command_line)
 
 # kf_windows_program(<target> RESOURCES <library> [OUTPUT_NAME name]
 #   [OUTPUT_DIRECTORY dir]): the game with the given resources over the

@@ -192,6 +192,29 @@ TEST(Scale, AChangeOfScalePaintsTheWindowAsIfOpenedThere) {
             ASSERT_EQ(canvas.At(x, y), opened[static_cast<std::size_t>(y) * canvas.Width() + x]) << x << "," << y;
 }
 
+TEST(Scale, MaximisedAndRestoredAtOneAndAHalfTheLogicalClientFollowsTheDevicePixels) {
+    Game game(OnScreen{1.5});
+    SystemEvent resized;
+    resized.kind = SystemEvent::Kind::ClientResized;
+    struct Case {
+        int deviceWidth, deviceHeight, logicalWidth, logicalHeight;
+    } cases[] = {{1920, 1050, 1280, 700}, {1921, 1051, 1281, 701}, {848, 572, 565, 381}};
+    for (const Case& c : cases) {
+        resized.width = c.deviceWidth;
+        resized.height = c.deviceHeight;
+        game.system.Push(resized);
+        game.Settle();
+        EXPECT_EQ(game.form().ClientWidth(), c.logicalWidth) << c.deviceWidth;
+        EXPECT_EQ(game.form().ClientHeight(), c.logicalHeight) << c.deviceHeight;
+        EXPECT_EQ(game.form().Canvas().Width(), c.deviceWidth);
+        EXPECT_EQ(game.form().Hintergr->BoundsRect(), (Rect{0, 0, c.logicalWidth, c.logicalHeight}))
+            << "the photo fills the client";
+        EXPECT_EQ(game.form().Canvas().At(c.deviceWidth - 1, c.deviceHeight - 1), 0x008000u)
+            << "painted to the last device pixel";
+        EXPECT_EQ(game.form().Start->BoundsRect(), Rect::FromSize(202, 240, 161, 49)) << "Start keeps its place";
+    }
+}
+
 // A jump at 2 costs at most four times the pixels of a jump at 1, and not
 // one push more: the same seed makes the same jumps at both scales.
 TEST(Scale, AJumpAtTwoPushesNoMoreAndAtMostFourTimesThePixels) {

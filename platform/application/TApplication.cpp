@@ -19,7 +19,7 @@ std::string ApplicationTitleFromPath(std::string_view path) {
     return title;
 }
 
-TApplication::TApplication(::System& system, const ResourceTable& resources)
+TApplication::TApplication(System& system, const ResourceTable& resources)
     : TComponent(nullptr), system_(system), resources_(resources) {
     title_ = ApplicationTitleFromPath(system_.ProgramPath());
     if (const auto icon = resources_.Find("MAINICON")) icon_ = std::make_shared<const Image>(DecodeIco(*icon));

@@ -25,7 +25,7 @@ std::string ApplicationTitleFromPath(std::string_view path);
 
 class TApplication : public TComponent, public ComponentHost {
 public:
-    TApplication(::System& system, const ResourceTable& resources);
+    TApplication(System& system, const ResourceTable& resources);
     ~TApplication() override;
 
     void Initialize() {}
@@ -64,7 +64,7 @@ public:
     const std::string& Title() const override { return title_; }
     const TPicture& Icon() const { return icon_; }
     TForm* MainForm() const override { return mainForm_; }
-    ::System& System() const override { return system_; }
+    System& Seam() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }
     TimerQueue& Timers() override { return timers_; }
     DoubleClickTracker& DoubleClicks() override { return doubleClicks_; }
@@ -82,7 +82,7 @@ private:
     bool RepaintOne();
     void ShowErrorBox(const std::string& text);
 
-    ::System& system_;
+    System& system_;
     const ResourceTable& resources_;
     std::string title_;
     TPicture icon_;

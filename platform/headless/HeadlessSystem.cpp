@@ -190,7 +190,7 @@ void HeadlessSystem::LoseFocus(WindowHandle target) {
     Push(event);
 }
 
-void HeadlessSystem::Key(::Key key, bool shift) {
+void HeadlessSystem::Keystroke(Key key, bool shift) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::KeyDown;
     event.key = key;
@@ -200,7 +200,7 @@ void HeadlessSystem::Key(::Key key, bool shift) {
     Push(event);
 }
 
-void HeadlessSystem::KeyFirst(::Key key) {
+void HeadlessSystem::KeystrokeFirst(Key key) {
     Scheduled down;
     down.atMs = now_;
     down.event.kind = SystemEvent::Kind::KeyDown;

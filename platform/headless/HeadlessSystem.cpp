@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DeviceScale.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 namespace {
 // A loop that waits this often in a row without time moving and without

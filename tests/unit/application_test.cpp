@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 #include "TestApp.h"
 
 namespace {

@@ -94,6 +94,7 @@ private:
     // The answer to a message that both windows answer alike, or none.
     std::optional<LRESULT> AnswerShared(UINT message, WPARAM wParam);
     std::uint64_t MessageTimeMs();
+    SystemEvent PointerEvent(LPARAM lParam);
     // The session ends: the program ends here and now, with the normal
     // clean-up. exit() destroys the application object and this seam, which
     // the entry keeps for that reason where exit() finds them.

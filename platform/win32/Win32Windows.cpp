@@ -22,13 +22,7 @@ std::uint32_t FaceColour() {
 // The area straight from the surface, for a window that has no pixels of
 // its own: just the area's rows, as a top-down bitmap of their height.
 void DrawStraight(HDC dc, const Surface& surface, const Rect& r) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = surface.Width();
-    info.bmiHeader.biHeight = -r.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmap(surface.Width(), r.Height());
     SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()), r.left, 0, 0,
                       static_cast<UINT>(r.Height()), surface.Row(r.top), &info, DIB_RGB_COLORS);
 }

@@ -174,14 +174,28 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_DPICHANGED: {
             // Another monitor, another density: the window takes the
             // rectangle the system suggests, which keeps its logical size,
-            // and the form repaints at the new scale.
-            record->scale = static_cast<double>(HIWORD(wParam)) / kBaseDpi;
-            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            // and the form repaints at the new scale. A scale the player
+            // asked for holds everywhere: the client keeps its size in the
+            // new density's frame.
+            const UINT dpi = HIWORD(wParam);
+            const double scale = ScaleAt(dpi);
+            RECT target = *reinterpret_cast<const RECT*>(lParam);
+            if (scale == record->scale) {
+                RECT client{};
+                GetClientRect(hwnd, &client);
+                const RECT outer = OuterForClient(client, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                                                  static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), dpi);
+                target.right = target.left + outer.right - outer.left;
+                target.bottom = target.top + outer.bottom - outer.top;
+            }
+            const bool rescaled = scale != record->scale;
+            record->scale = scale;
             record->changingScale = true;
-            SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             record->changingScale = false;
             record->frame = FrameOf(hwnd);
+            if (!rescaled) return 0;
             RECT client{};
             GetClientRect(hwnd, &client);
             SystemEvent event;

@@ -95,8 +95,8 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     // The client in device pixels at the density of the monitor the window
     // opens on (a dialog over its owner), told only once the window is there.
     UINT dpi = dialog && owner ? WindowDpi(owner->hwnd) : SystemDpi();
-    const auto outerAt = [&settings, style, exStyle](UINT atDpi) {
-        const DeviceScale scale(static_cast<double>(atDpi) / kBaseDpi);
+    const auto outerAt = [this, &settings, style, exStyle](UINT atDpi) {
+        const DeviceScale scale(ScaleAt(atDpi));
         return OuterForClient(RECT{0, 0, scale.Length(settings.clientWidth), scale.Length(settings.clientHeight)},
                               style, exStyle, atDpi);
     };
@@ -120,7 +120,7 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     }
     Window& created = windows_.back();
     created.hwnd = hwnd;
-    created.scale = static_cast<double>(dpi) / kBaseDpi;
+    created.scale = ScaleAt(dpi);
     created.frame = FrameOf(hwnd);
     if (settings.icon && !settings.icon->IsEmpty()) created.icon = IconFromImage(*settings.icon);
     if (created.icon) {
@@ -128,6 +128,10 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(created.icon));
     }
     return created.handle;
+}
+
+double Win32System::ScaleAt(UINT dpi) const {
+    return requestedScale_ ? *requestedScale_ : DeviceScale(static_cast<double>(dpi) / kBaseDpi).Factor();
 }
 
 double Win32System::WindowScale(WindowHandle handle) {

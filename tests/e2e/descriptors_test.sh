@@ -2,8 +2,7 @@
 # The real game with only eight file descriptors: the start screen is the
 # very one a game without the limit paints, and the round paints its photo
 # and its counter. Fonts are read into memory once and hold no descriptor.
-# fontconfig runs on a private cache, so that a scan under the limit can
-# never write empty caches for the whole machine. Skips (77) without a display.
+# Skips (77) without a display.
 export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
@@ -12,13 +11,6 @@ e2e_begin "e2e descriptors" kf_kill_games
 readonly WHOLE="0 0 565 381"
 readonly INSTRUCTIONS_AREA="0 0 565 235"
 readonly START_AREA="202 240 161 49"
-
-# The machine's font configuration with a cache of this test's own.
-mkdir -p "$E2E_TMP/fontconfig"
-sed -E 's|<cachedir[^>]*>[^<]*</cachedir>||g; s|</fontconfig>|<cachedir>'"$E2E_TMP/fontconfig"'</cachedir></fontconfig>|' \
-    /etc/fonts/fonts.conf >"$E2E_TMP/fonts.conf"
-export FONTCONFIG_FILE="$E2E_TMP/fonts.conf"
-fc-cache >/dev/null 2>&1 || e2e_fail "fc-cache could not fill the test's own font cache"
 
 # kf_launch_limited VARIABLE: as kf_launch, with at most 8 descriptors.
 kf_launch_limited() {

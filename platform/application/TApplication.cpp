@@ -2,9 +2,9 @@
 #include "TApplication.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
+#include "CaseMapping.h"
 #include "IcoDecoder.h"
 #include "TErrorBox.h"
 #include "TTimer.h"
@@ -15,10 +15,8 @@ std::string ApplicationTitleFromPath(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     name = name.substr(0, name.find('.'));
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
-    return title;
+    // Whole characters, "GRÜN" gives "Grün", whatever the program's locale.
+    return LowerAllButFirst(name);
 }
 
 TApplication::TApplication(::System& system, const ResourceTable& resources)

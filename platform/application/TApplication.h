@@ -20,7 +20,8 @@
 #include "TimerQueue.h"
 
 // "C:\Spiele\ABC.DEF.EXE" and "/usr/bin/abc.def" both give "Abc": folder
-// dropped, cut before the first full stop, all but the first letter lowered.
+// dropped, cut before the first full stop, all but the first letter lowered
+// (UTF-8 in and out).
 std::string ApplicationTitleFromPath(std::string_view path);
 
 class TApplication : public TComponent, public ComponentHost {

@@ -19,8 +19,14 @@ std::string ApplicationTitleFromPath(std::string_view path) {
     return LowerAllButFirst(name);
 }
 
+namespace {
+// Enough for the box's window, its font and the font library's look-up.
+constexpr std::size_t kErrorBoxReserve = 4 << 20;
+}  // namespace
+
 TApplication::TApplication(::System& system, const ResourceTable& resources)
-    : TComponent(nullptr), system_(system), resources_(resources) {
+    : TComponent(nullptr), system_(system), resources_(resources),
+      reserve_(new (std::nothrow) char[kErrorBoxReserve]) {
     title_ = ApplicationTitleFromPath(system_.ProgramPath());
     if (const auto icon = resources_.Find("MAINICON")) icon_ = std::make_shared<const Image>(DecodeIco(*icon));
     Application = this;
@@ -180,6 +186,7 @@ void TApplication::ShowException(const Exception& error) {
 }
 
 void TApplication::ShowErrorBox(const std::string& text) {
+    reserve_.reset();
     try {
         // The system's own box takes the mouse as ours does.
         if (mainForm_) mainForm_->CancelCapture();
@@ -205,6 +212,8 @@ void TApplication::HandleException() {
         // Dropped without a word.
     } catch (const Exception& error) {
         ShowException(error);
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("Zu wenig Arbeitsspeicher.");
     } catch (const std::exception& error) {
         ShowErrorBox(std::string(error.what()) + ".");
     } catch (...) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ public:
 
     const std::string& Title() const override { return title_; }
     const TPicture& Icon() const { return icon_; }
+    const Image* TaskbarIcon() const override { return icon_.get(); }
     TForm* MainForm() const override { return mainForm_; }
     ::System& System() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }
@@ -90,6 +92,10 @@ private:
     bool queueChecked_ = false;
     bool quitPosted_ = false;
     bool terminated_ = false;
+    // Address space held back for the first error box, which an error from
+    // running out of memory would otherwise leave none for. Never touched,
+    // so it costs no memory, only room.
+    std::unique_ptr<char[]> reserve_;
 };
 
 // The one application object, as the widget layer's code reaches it.
@@ -125,7 +131,15 @@ template <class FormClass> void TApplication::CreateForm(FormClass*& reference) 
     }
     if (form->OnCreate) Dispatch([form] { form->OnCreate(form); });
     if (!mainForm_) {
-        form->CreateHandle();
+        try {
+            form->CreateHandle();
+        } catch (...) {
+            // No system window (out of memory, say): the form goes, and with
+            // it the memory an error box may now need.
+            reference = nullptr;
+            delete form;
+            throw;
+        }
         mainForm_ = form;
     }
 }

@@ -15,6 +15,7 @@ HeadlessSystem::HeadlessSystem()
     : calendar_([](std::uint64_t nowMs) { return std::int64_t{1'700'000'000} + static_cast<std::int64_t>(nowMs / 1000); }) {}
 
 WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
+    if (onOpen) onOpen(settings);
     HeadlessWindow record;
     record.handle = static_cast<WindowHandle>(windows.size() + 1);
     record.settings = settings;

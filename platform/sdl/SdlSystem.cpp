@@ -90,8 +90,11 @@ public:
     WindowHandle OpenWindow(const WindowSettings& settings) override {
         StartVideo(settings.applicationTitle);
         const bool dialog = settings.kind == WindowKind::ModalDialog;
+        SDL_Window* owner = dialog ? WindowOf(settings.owner) : nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (dialog) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        // The owner's entry stands for a box over it; a box with no owner
+        // is the program's only window and keeps the entry.
+        if (owner) flags |= SDL_WINDOW_SKIP_TASKBAR;
         // Resizable for SDL, so that the window manager may maximise it;
         // the hints below take the dragging of the edges away again.
         if (!dialog) flags |= SDL_WINDOW_RESIZABLE;
@@ -104,14 +107,12 @@ public:
         record.handle = SDL_GetWindowID(window);
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
         if (dialog) {
-            if (SDL_Window* owner = WindowOf(settings.owner)) {
-                SDL_SetWindowModalFor(window, owner);
-                X11MarkAsModalDialogOf(window, owner);
-            }
+            if (owner) SDL_SetWindowModalFor(window, owner);
+            X11MarkAsDialog(window, owner);
         } else {
             X11SetFixedBorderWithMaximise(window);
-            X11SetIconName(window, settings.applicationTitle);
         }
+        if (!owner) X11SetIconName(window, settings.applicationTitle);
         windows_.push_back(record);
         // The windows take only the keys of their buttons: no input method needed.
         SDL_StopTextInput();
@@ -172,6 +173,7 @@ public:
     }
 
     bool PollEvent(SystemEvent& event) override {
+        if (ReportEndSignal(event)) return true;
         if (!videoStarted_) return false;
         SDL_Event sdlEvent;
         while (SDL_PollEvent(&sdlEvent) == 1)
@@ -181,6 +183,7 @@ public:
 
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override {
         for (;;) {
+            if (ReportEndSignal(event)) return true;
             // A deadline already passed still takes what is queued, so that
             // overdue timers never starve the player's input.
             int timeout = -1;
@@ -325,7 +328,6 @@ private:
                              SDL_GetError());
         }
         videoStarted_ = true;
-        InstallHangupAsTerminate();
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
         // With no display SDL quietly falls back to drivers that show
@@ -348,6 +350,13 @@ private:
         SDL_FreeSurface(surface);
     }
 
+    static bool ReportEndSignal(SystemEvent& event) {
+        if (!EndSignalled()) return false;
+        event = SystemEvent{};
+        event.kind = SystemEvent::Kind::Quit;
+        return true;
+    }
+
     bool Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
         if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
         // Events of windows already gone (or never ours) mean nothing.
@@ -364,6 +373,9 @@ private:
 }  // namespace
 
 std::unique_ptr<System> CreateSdlSystem() {
+    // The first thing the program does: a SIGTERM in the first milliseconds
+    // ends it as cleanly as one later on.
+    CatchEndSignals();
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
         throw ENoDisplay("Kistenflitz needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     }

@@ -2,6 +2,8 @@
 // handlers, straight through Xlib on the display SDL opened.
 #include "X11Window.h"
 
+#include "Signals.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -187,15 +189,16 @@ void X11SetIconName(SDL_Window* window, const std::string& name) {
     XFlush(x11.display);
 }
 
-void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner) {
+void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner) {
     const X11Handle box = HandleOf(dialog);
-    const X11Handle main = HandleOf(owner);
-    if (!box || !main) return;
-    XSetTransientForHint(box.display, box.window, main.window);
+    if (!box) return;
+    if (const X11Handle main = HandleOf(owner)) {
+        XSetTransientForHint(box.display, box.window, main.window);
+        AddNetWmState(box, AtomNamed(box.display, "_NET_WM_STATE_MODAL"));
+    }
     const Atom type = AtomNamed(box.display, "_NET_WM_WINDOW_TYPE_DIALOG");
     XChangeProperty(box.display, box.window, AtomNamed(box.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
-    AddNetWmState(box, AtomNamed(box.display, "_NET_WM_STATE_MODAL"));
     // A box is confirmed, not resized, minimised or maximised.
     SetMotifHints(box, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
     XFlush(box.display);
@@ -204,10 +207,10 @@ void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner) {
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     const X11Handle x11 = HandleOf(window);
     if (!x11) return SDL_WaitEventTimeout(event, timeoutMs);
-    // The signals SDL turns into a quit (and SIGHUP, passed on as SIGTERM)
-    // stay blocked while the program runs and come through only inside
-    // ppoll: one that arrives just before the wait still ends it at once,
-    // and no wait pays for switching the mask back and forth.
+    // The signals that end the program (Signals.h) stay blocked while the
+    // program runs and come through only inside ppoll: one that arrives just
+    // before the wait still ends it at once, and no wait pays for switching
+    // the mask back and forth.
     static const sigset_t unblocked = [] {
         sigset_t ending, previous;
         sigemptyset(&ending);
@@ -217,6 +220,8 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
         pthread_sigmask(SIG_BLOCK, &ending, &previous);
         return previous;
     }();
+    // One that came before the mask was first set is not waited through.
+    if (EndSignalled()) return 0;
     if (SDL_PollEvent(event)) return 1;
     if (timeoutMs == 0) return 0;
     if (XEventsQueued(x11.display, QueuedAfterFlush) != 0) return SDL_PollEvent(event);
@@ -224,7 +229,7 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
     // Nothing came (the time is up): nothing to take in.
     if (ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &unblocked) == 0) return 0;
-    // Takes in what woke the wait: X events, or the quit a signal left.
+    // Takes in what woke the wait: X events (a signal left its flag).
     return SDL_PollEvent(event);
 }
 

@@ -24,11 +24,13 @@ void X11KeepMaximiseOffered(SDL_Window* window);
 // while the title bar keeps the window's caption.
 void X11SetIconName(SDL_Window* window, const std::string& name);
 
-// Makes `dialog` a modal dialog box of `owner` for the window manager:
-// transient for it, of the dialog type, in the modal state, and by its Motif
-// hints offering only move and close (openbox still shows its minimise
-// button). Call after creating `dialog` hidden, before showing it.
-void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner);
+// Makes `dialog` a dialog box for the window manager: of the dialog type,
+// by its Motif hints offering only move and close, and when `owner` is not
+// null transient for it and in the modal state. openbox keeps a minimise
+// button on every dialog whatever the hints say (and iconifies the box
+// with its owner); icewm offers close alone. Call after creating `dialog`
+// hidden, before showing it.
+void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner);
 
 // SDL_WaitEventTimeout for the program's one thread. While SDL's own wait
 // blocks, the first event it queues (a close request, say) sends a wake-up

@@ -72,13 +72,13 @@ BENCHMARK(BM_DrawStretchedPicture)->Arg(0)->Arg(1);
 
 // A font asked for again, as every label and button does when the window is
 // built: found without a new look-up.
-void BM_OpenFontAlreadyLookedUp(benchmark::State& state) {
+void BM_OpenTypefaceAlreadyLookedUp(benchmark::State& state) {
     HeadlessSystem system;
     const FontRequest request{"Comic Sans MS", -35, false, false, false};
-    system.OpenFont(request);
-    for (auto _ : state) benchmark::DoNotOptimize(system.OpenFont(request));
+    system.OpenTypeface(request);
+    for (auto _ : state) benchmark::DoNotOptimize(system.OpenTypeface(request));
 }
-BENCHMARK(BM_OpenFontAlreadyLookedUp);
+BENCHMARK(BM_OpenTypefaceAlreadyLookedUp);
 
 void BM_CreateMainWindowFromDescription(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,8 +1,6 @@
 // The generator's arithmetic, bit for bit; unsigned, so every wrap is defined.
 #include "Random.h"
 
-#include "Clock.h"
-
 namespace {
 std::uint64_t state;
 constexpr std::uint64_t kMultiplier = 0x0000015A00004E35ull;  // 346 * 2^32 + 20021
@@ -15,7 +13,7 @@ std::uint32_t NextRandom() {
     return static_cast<std::uint32_t>(state >> 32) & 0x7FFFFFFFu;
 }
 
-void ReseedFromClock() { SeedRandom(static_cast<std::uint32_t>(CalendarSeconds())); }
+void ReseedFromClock(std::int64_t calendarSeconds) { SeedRandom(static_cast<std::uint32_t>(calendarSeconds)); }
 
 std::int32_t RandomBelow(std::int32_t n) {
     if (n == 0) return 0;

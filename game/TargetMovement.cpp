@@ -16,9 +16,10 @@ constexpr PlaceBounds kKerzeBounds{520, 360};
 constexpr PlaceBounds kKerzeaBounds{500, 340};
 constexpr PlaceBounds kKerzebBounds{510, 350};
 
-void MoveTarget(TImage& target, TargetPlace (&table)[kPlacesPerTable], PlaceBounds bounds) {
+// The clock is the form's: read afresh before every place.
+void MoveTarget(const TForm& form, TImage& target, TargetPlace (&table)[kPlacesPerTable], PlaceBounds bounds) {
     for (TargetPlace& entry : table) {
-        ReseedFromClock();
+        ReseedFromClock(form.CalendarSeconds());
         entry.x = RandomBelow(bounds.x);
         entry.y = RandomBelow(bounds.y);
         target.SetLeft(entry.x);
@@ -28,7 +29,7 @@ void MoveTarget(TImage& target, TargetPlace (&table)[kPlacesPerTable], PlaceBoun
 }  // namespace
 
 void TForm1::ZufallTimer(TObject* /*Sender*/) {
-    MoveTarget(*Kerze, PosKerze, kKerzeBounds);
-    MoveTarget(*Kerzea, PosKerzea, kKerzeaBounds);
-    MoveTarget(*Kerzeb, PosKerzeb, kKerzebBounds);
+    MoveTarget(*this, *Kerze, PosKerze, kKerzeBounds);
+    MoveTarget(*this, *Kerzea, PosKerzea, kKerzeaBounds);
+    MoveTarget(*this, *Kerzeb, PosKerzeb, kKerzebBounds);
 }

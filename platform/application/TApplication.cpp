@@ -9,8 +9,6 @@
 #include "TErrorBox.h"
 #include "TTimer.h"
 
-TApplication* Application = nullptr;
-
 std::string ApplicationTitleFromPath(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -29,7 +27,6 @@ TApplication::TApplication(::System& system, const ResourceTable& resources)
       reserve_(new (std::nothrow) char[kErrorBoxReserve]) {
     title_ = ApplicationTitleFromPath(system_.ProgramPath());
     if (const auto icon = resources_.Find("MAINICON")) icon_ = std::make_shared<const Image>(DecodeIco(*icon));
-    Application = this;
     BecomeRunning();
     system_.SetTimerHook([this] { return RunDueTimers(); });
 }
@@ -38,7 +35,6 @@ TApplication::~TApplication() {
     system_.SetTimerHook({});
     // Owned forms go first, while their timers can still leave the queue.
     while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
-    if (Application == this) Application = nullptr;
 }
 
 void TApplication::Run() {

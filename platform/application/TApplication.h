@@ -98,8 +98,15 @@ private:
     std::unique_ptr<char[]> reserve_;
 };
 
-// The one application object, as the widget layer's code reaches it.
-extern TApplication* Application;
+// `Application`: the one application object, as the program's code names it.
+// Not a second record beside the components' running host but a view of it:
+// the host is always the application object (the one ComponentHost there is).
+class RunningApplication {
+public:
+    operator TApplication*() const { return static_cast<TApplication*>(ComponentHost::Running()); }
+    TApplication* operator->() const { return *this; }
+};
+inline constexpr RunningApplication Application{};
 
 template <class Action> void TApplication::Dispatch(Action&& action) noexcept {
     try {

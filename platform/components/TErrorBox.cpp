@@ -108,7 +108,7 @@ void TErrorBox::ArrangeFor(const std::string& text) {
     message_->FontChanged();
     ok_->FontChanged();
 
-    const ::Font& font = message_->Font.Resolve(System());
+    const Typeface& font = message_->Font.Resolve(System());
     const std::vector<TextLine> lines = LayOutText(text, font, kMaxTextWidth, TAlignment::taLeftJustify, true);
     int textWidth = 0;
     int textHeight = font.LineHeight();

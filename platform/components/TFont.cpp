@@ -3,10 +3,10 @@
 
 #include "System.h"
 
-const Font& TFont::Resolve(System& system) const {
+const Typeface& TFont::Resolve(System& system) const {
     const FontRequest request = Request();
     if (!resolved_ || !(resolvedFor_ == request)) {
-        resolved_ = system.OpenFont(request);
+        resolved_ = system.OpenTypeface(request);
         resolvedFor_ = request;
     }
     return *resolved_;

@@ -1,12 +1,12 @@
 // A font as the components hold it: a description (family, height, colour,
-// style) that is resolved to a system font when it is drawn with.
+// style) that is resolved to a typeface when it is drawn with.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "Colors.h"
-#include "Font.h"
+#include "Typeface.h"
 #include "NamedValue.h"
 #include "Published.h"
 
@@ -15,7 +15,7 @@ class System;
 class TFont {
 public:
     TFont() = default;
-    // A copy takes the description; it opens its own system font when used.
+    // A copy takes the description; it opens its own typeface when used.
     TFont(const TFont& other) { *this = other; }
     TFont& operator=(const TFont& other) {
         Name = other.Name;
@@ -42,13 +42,13 @@ public:
     }
 
     FontRequest Request() const { return FontRequest{Name, Height, Underline, Bold, Italic}; }
-    // The system font for this description, opened on first use.
-    const Font& Resolve(System& system) const;
-    // Drops the cached system font after a change of the description.
+    // The typeface for this description, opened on first use.
+    const Typeface& Resolve(System& system) const;
+    // Drops the cached typeface after a change of the description.
     void Changed() { resolved_.reset(); }
 
 private:
-    mutable std::unique_ptr<Font> resolved_;
+    mutable std::unique_ptr<Typeface> resolved_;
     mutable FontRequest resolvedFor_;
 };
 

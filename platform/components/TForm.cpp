@@ -10,15 +10,10 @@
 #include "TControl.h"
 
 namespace {
-// More separate areas than this are merged into one: a repaint is cheap,
-// bookkeeping of many small areas is not.
-constexpr std::size_t kMaxDirtyAreas = 16;
-
 const FormClassInfo kPlainFormInfo{TForm::ClassName, {}, {}};
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
-    dirty_.reserve(kMaxDirtyAreas);
     controls_.reserve(64);
     moved_.reserve(64);
 }
@@ -197,24 +192,7 @@ void TForm::Realign() {
         if (control->Align() == TAlign::alClient) control->SetBounds(0, 0, clientWidth_, clientHeight_);
 }
 
-void TForm::InvalidateRect(const Rect& area) {
-    const Rect clipped = Intersect(area, ClientRect());
-    if (clipped.IsEmpty()) return;
-    for (const Rect& marked : dirty_)
-        if (Intersect(marked, clipped) == clipped) return;  // already covered
-    // Areas the new one covers would only be painted and pushed twice.
-    dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(),
-                                [&](const Rect& marked) { return Intersect(marked, clipped) == marked; }),
-                 dirty_.end());
-    if (dirty_.size() == kMaxDirtyAreas) {
-        Rect all = clipped;
-        for (const Rect& marked : dirty_) all = Union(all, marked);
-        dirty_.clear();
-        dirty_.push_back(all);
-        return;
-    }
-    dirty_.push_back(clipped);
-}
+void TForm::InvalidateRect(const Rect& area) { dirty_.Mark(Intersect(area, ClientRect())); }
 
 bool TForm::CoveredAbove(std::size_t index, const Rect& area) const {
     // Buttons lie above every label and picture; among those, later ones
@@ -233,12 +211,12 @@ bool TForm::CoveredAbove(std::size_t index, const Rect& area) const {
 
 void TForm::Repaint() {
     InvalidateMoves();
-    if (dirty_.empty() || !handle_) return;
+    if (dirty_.Empty() || !handle_) return;
     struct ClearOnExit {
-        std::vector<Rect>& areas;
-        ~ClearOnExit() { areas.clear(); }
+        DirtyAreas& areas;
+        ~ClearOnExit() { areas.Clear(); }
     } clear{dirty_};
-    for (const Rect& area : dirty_) {
+    for (const Rect& area : dirty_.Areas()) {
         // What an opaque control above covers wholly is not painted at all.
         if (!CoveredAbove(controls_.size(), area)) surface_.Fill(area, color_, area);
         // Labels and pictures in creation order, then the buttons above them.
@@ -251,7 +229,7 @@ void TForm::Repaint() {
             }
         }
     }
-    System().Present(handle_, surface_, dirty_);
+    System().Present(handle_, surface_, dirty_.Areas());
 }
 
 TControl* TForm::ControlAt(int x, int y) const {

@@ -10,6 +10,7 @@
 
 #include "Colors.h"
 #include "ControlParent.h"
+#include "DirtyAreas.h"
 #include "FormClass.h"
 #include "Geometry.h"
 #include "NamedValue.h"
@@ -106,7 +107,7 @@ public:
     // Repaint bookkeeping: areas to redraw at the next repaint.
     void InvalidateRect(const Rect& area) override;
     void InvalidateAll() { InvalidateRect(ClientRect()); }
-    bool NeedsRepaint() const { return !dirty_.empty() || !moved_.empty(); }
+    bool NeedsRepaint() const { return !dirty_.Empty() || !moved_.empty(); }
     // Draws the marked areas into the surface and hands them to the system.
     void Repaint();
     const Surface& Canvas() const { return surface_; }
@@ -140,6 +141,8 @@ public:
 
     // The system the form draws with.
     ::System& System() const;
+    // The calendar time of that system, in whole seconds since 1970-01-01 UTC.
+    std::int64_t CalendarSeconds() const { return System().CalendarSeconds(); }
 
 protected:
     // What kind of system window the form asks for.
@@ -174,7 +177,7 @@ private:
 
     std::vector<TControl*> controls_;
     std::vector<TControl*> moved_;  // controls moved since the last repaint
-    std::vector<Rect> dirty_;
+    DirtyAreas dirty_;
     Surface surface_;
 
     TControl* captured_ = nullptr;

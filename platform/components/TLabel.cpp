@@ -71,7 +71,7 @@ void TLabel::FontChanged() {
 void TLabel::Paint(Surface& surface, const Rect& clip) {
     if (!transparent_) surface.Fill(BoundsRect(), Color(), clip);
     if (caption_.empty()) return;
-    const ::Font& font = Font.Resolve(ComponentHost::Required().System());
+    const Typeface& font = Font.Resolve(ComponentHost::Required().System());
     if (!linesValid_ || linesWidth_ != Width()) {
         lines_ = LayOutText(caption_, font, Width(), alignment_, wordWrap_);
         linesValid_ = true;

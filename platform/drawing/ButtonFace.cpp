@@ -49,7 +49,7 @@ void DrawFocusDots(Surface& surface, const Rect& r, const Rect& clip) {
 }  // namespace
 
 void DrawClassicButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                           std::string_view caption, const Font& font, std::uint32_t textRgb,
+                           std::string_view caption, const Typeface& font, std::uint32_t textRgb,
                            const Rect& clip) {
     if (bounds.IsEmpty()) return;
     Rect edge = bounds;

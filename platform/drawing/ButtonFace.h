@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Font.h"
+#include "Typeface.h"
 #include "Geometry.h"
 
 class Surface;
@@ -15,5 +15,5 @@ class Surface;
 // rectangle. The caption is one line centred in `bounds`. Everything is cut
 // to `clip`.
 void DrawClassicButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
-                           std::string_view caption, const Font& font, std::uint32_t textRgb,
+                           std::string_view caption, const Typeface& font, std::uint32_t textRgb,
                            const Rect& clip);

@@ -20,7 +20,7 @@ struct Piece {
 // Measures a line as it will be drawn: each run between tabs in one call (so
 // the font's kerning inside the run counts), each tab advancing to the next
 // stop. 64-bit so that a long run of tabs cannot overflow.
-std::int64_t MeasureLine(std::string_view line, const Font& font, std::int64_t tabWidth,
+std::int64_t MeasureLine(std::string_view line, const Typeface& font, std::int64_t tabWidth,
                          std::vector<Piece>* pieces) {
     std::int64_t position = 0;
     std::size_t runStart = 0;
@@ -44,7 +44,7 @@ int ClampToInt(std::int64_t value) {
 
 class Layout {
 public:
-    Layout(const Font& font, int width, TAlignment alignment)
+    Layout(const Typeface& font, int width, TAlignment alignment)
         : font_(font), width_(width), alignment_(alignment),
           tabWidth_(std::int64_t{TabStopCharacters} * font.TextWidth("x")),
           lineHeight_(font.LineHeight()) {}
@@ -113,7 +113,7 @@ private:
         return MeasureLine(line, font_, tabWidth_, nullptr) <= width_;
     }
 
-    const Font& font_;
+    const Typeface& font_;
     int width_;
     TAlignment alignment_;
     std::int64_t tabWidth_;
@@ -124,7 +124,7 @@ private:
 
 }  // namespace
 
-std::vector<TextLine> LayOutText(std::string_view caption, const Font& font, int width,
+std::vector<TextLine> LayOutText(std::string_view caption, const Typeface& font, int width,
                                  TAlignment alignment, bool wordWrap) {
     if (caption.empty()) return {};
     Layout layout(font, width, alignment);

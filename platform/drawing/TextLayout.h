@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Font.h"
+#include "Typeface.h"
 #include "NamedValue.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -16,7 +16,7 @@ inline constexpr NamedValue kAlignmentNames[] = {
     {"taCenter", static_cast<int>(TAlignment::taCenter)},
 };
 
-// One piece of text to draw with Font::DrawLine, its top-left relative to
+// One piece of text to draw with Typeface::DrawLine, its top-left relative to
 // the label's rectangle. A line holding tabs comes as several pieces with
 // the same y, one per run between tabs, since DrawLine does not expand tabs.
 struct TextLine {
@@ -28,5 +28,5 @@ struct TextLine {
 
 // Tab stops lie every 8 average character widths from the line's start;
 // the width of "x" stands in for the average character.
-std::vector<TextLine> LayOutText(std::string_view caption, const Font& font, int width,
+std::vector<TextLine> LayOutText(std::string_view caption, const Typeface& font, int width,
                                  TAlignment alignment, bool wordWrap);

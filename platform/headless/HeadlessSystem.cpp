@@ -21,10 +21,6 @@ WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
     record.settings = settings;
     record.settings.icon = nullptr;
     windows.push_back(record);
-    if (record.handle == 1) {
-        windowCreated = true;
-        window = settings;
-    }
     return record.handle;
 }
 
@@ -45,7 +41,6 @@ FrameExtents HeadlessSystem::RevealWindow(WindowHandle handle) {
     if (!record) return {};
     record->shown = true;
     focused_ = handle;
-    if (handle == MainWindow()) windowShown = true;
     if (onReveal) onReveal(handle);
     return frame;
 }
@@ -55,11 +50,7 @@ void HeadlessSystem::PlaceWindow(WindowHandle handle, int left, int top) {
     if (!record) return;
     record->outerLeft = left;
     record->outerTop = top;
-    if (handle == MainWindow()) {
-        ++moveCount;
-        outerLeft = left;
-        outerTop = top;
-    }
+    ++record->placings;
 }
 
 Rect HeadlessSystem::WindowBounds(WindowHandle handle) {
@@ -76,11 +67,10 @@ void HeadlessSystem::DisposeWindow(WindowHandle handle) {
     record->disposed = true;
     record->shown = false;
     if (focused_ == handle) focused_ = 0;
-    if (handle == MainWindow()) windowDestroyed = true;
 }
 
 void HeadlessSystem::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
-    if (handle != MainWindow()) return;
+    if (handle != MainHandle()) return;
     ++presentCount;
     constexpr std::size_t kKeptAreas = 4096;
     if (presented.size() + areas.size() > 2 * kKeptAreas)
@@ -129,7 +119,7 @@ bool HeadlessSystem::PollEvent(SystemEvent& event) {
         if (event.window == 0 && event.kind != Kind::Quit) {
             const bool focusBound = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp ||
                                     event.kind == Kind::FocusLost;
-            event.window = focusBound ? focused_ : MainWindow();
+            event.window = focusBound ? focused_ : MainHandle();
         }
         if (event.kind == Kind::FocusLost && focused_ == event.window) focused_ = 0;
         return true;
@@ -157,7 +147,7 @@ bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> 
     return false;
 }
 
-std::unique_ptr<Font> HeadlessSystem::OpenFont(const FontRequest& request) { return OpenSystemFont(request); }
+std::unique_ptr<Typeface> HeadlessSystem::OpenTypeface(const FontRequest& request) { return OpenSystemTypeface(request); }
 
 void HeadlessSystem::Press(int x, int y, WindowHandle target) {
     SystemEvent event;

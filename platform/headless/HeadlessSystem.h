@@ -33,7 +33,7 @@ public:
     void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override;
     bool PollEvent(SystemEvent& event) override;
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override;
-    std::unique_ptr<Font> OpenFont(const FontRequest& request) override;
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override;
     FontRequest MessageFont() override { return messageFont; }
 
     // --- what the test sets ---
@@ -78,17 +78,12 @@ public:
     void LoseFocus(WindowHandle target = 0);
 
     // --- what the test reads ---
-    std::vector<HeadlessWindow> windows;  // in the order opened
+    std::vector<HeadlessWindow> windows;  // in the order opened, disposed ones too
     const HeadlessWindow* Find(WindowHandle handle) const;
+    // The first window, the main one, as most tests see it; null before it opens.
+    const HeadlessWindow* Main() const { return windows.empty() ? nullptr : &windows.front(); }
     WindowHandle FocusedWindow() const { return focused_; }
-    // The first window, the main one, as most tests see it.
-    bool windowCreated = false;
-    bool windowShown = false;
-    bool windowDestroyed = false;
-    WindowSettings window;
-    int moveCount = 0;
-    int outerLeft = -1;
-    int outerTop = -1;
+    // What was presented in the main window.
     int presentCount = 0;
     // The areas handed over, in order: the latest few thousand, so that a
     // long run keeps its memory flat; the totals count them all.
@@ -107,7 +102,7 @@ private:
     };
     void Enqueue(Scheduled item);
     HeadlessWindow* FindMutable(WindowHandle handle);
-    WindowHandle MainWindow() const { return windows.empty() ? 0 : windows.front().handle; }
+    WindowHandle MainHandle() const { return windows.empty() ? 0 : windows.front().handle; }
 
     std::uint64_t now_ = 0;
     std::uint64_t horizon_ = 0;

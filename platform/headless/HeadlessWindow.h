@@ -10,4 +10,5 @@ struct HeadlessWindow {
     bool disposed = false;
     int outerLeft = -1;
     int outerTop = -1;
+    int placings = 0;  // how often it was placed
 };

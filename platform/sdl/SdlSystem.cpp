@@ -260,7 +260,7 @@ public:
             SDL_UpdateWindowSurfaceRects(record->window, updated_.data(), static_cast<int>(updated_.size()));
     }
 
-    std::unique_ptr<Font> OpenFont(const FontRequest& request) override { return OpenSystemFont(request); }
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override { return OpenSystemTypeface(request); }
 
     // The desktop's sans-serif through fontconfig, at the size a message
     // box has on the system the program was made for.

@@ -207,9 +207,9 @@ private:
     std::map<std::tuple<std::string, bool, bool>, FontFile> files_;
 };
 
-class SystemFont final : public Font {
+class SystemTypeface final : public Typeface {
 public:
-    explicit SystemFont(Face& face) : face_(face) {}
+    explicit SystemTypeface(Face& face) : face_(face) {}
 
     int TextWidth(std::string_view utf8) const override {
         if (utf8.empty()) return 0;
@@ -258,7 +258,7 @@ int EmPixels(int height, const WindowsMetrics& metrics) {
 
 }  // namespace
 
-std::unique_ptr<Font> OpenSystemFont(const FontRequest& request) {
+std::unique_ptr<Typeface> OpenSystemTypeface(const FontRequest& request) {
     TextLibrary& library = TextLibrary::Instance();
     const FontFile file = library.FileOf(request.name, request.bold, request.italic);
     int style = TTF_STYLE_NORMAL;
@@ -267,5 +267,5 @@ std::unique_ptr<Font> OpenSystemFont(const FontRequest& request) {
     if (request.italic && !file.isItalic) style |= TTF_STYLE_ITALIC;
     if (request.underline) style |= TTF_STYLE_UNDERLINE;
     const int em = EmPixels(request.height, library.MetricsOf(file));
-    return std::make_unique<SystemFont>(library.FaceOf(file, em, style));
+    return std::make_unique<SystemTypeface>(library.FaceOf(file, em, style));
 }

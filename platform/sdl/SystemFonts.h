@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Font.h"
+#include "Typeface.h"
 
 // The nearest installed match of `request`; a missing family silently gets
 // the closest one. Throws Exception only when no font at all can be opened.
-std::unique_ptr<Font> OpenSystemFont(const FontRequest& request);
+std::unique_ptr<Typeface> OpenSystemTypeface(const FontRequest& request);

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Font.h"
+#include "Typeface.h"
 #include "Geometry.h"
 #include "Image.h"
 
@@ -137,7 +137,7 @@ public:
 
     // --- text ---
     // The nearest installed match of the request; never fails for a missing family.
-    virtual std::unique_ptr<Font> OpenFont(const FontRequest& request) = 0;
+    virtual std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) = 0;
     // The font the system writes its messages in.
     virtual FontRequest MessageFont() = 0;
 

@@ -13,7 +13,7 @@
 #include "Surface.h"
 #include "System.h"
 #include "WebBridge.h"
-#include "WebFonts.h"
+#include "WebTypeface.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ public:
         }
     }
 
-    std::unique_ptr<Font> OpenFont(const FontRequest& request) override { return OpenWebFont(request); }
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override { return OpenWebTypeface(request); }
 
     // A message box's size on the system the program was made for, in the
     // page's sans-serif.

@@ -1,7 +1,7 @@
 // The Windows program's entry. The system calls WinMain; before the program's
 // own WinMain (app/WinMain.cpp, built here as ProgramWinMain) runs, this sets
-// up what the run time's start-up sets up: the system seam and the
-// application object with its title, icon and window.
+// up what the run time's start-up sets up: the system seam with the
+// application window, and the application object with its title and icon.
 #include <windows.h>
 
 #include <exception>
@@ -23,11 +23,14 @@ std::unique_ptr<System> nativeSystem;
 std::unique_ptr<TApplication> application;
 }  // namespace
 
+// The application window carries the application title, by the same rule
+// and from the same path as the application object's.
+std::unique_ptr<System> CreateNativeSystem() { return CreateWin32System(ApplicationTitleFromPath(Win32ProgramPath())); }
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
     try {
-        nativeSystem = CreateWin32System();
+        nativeSystem = CreateNativeSystem();
         application = std::make_unique<TApplication>(*nativeSystem, EmbeddedResources());
-        OpenApplicationWindow(*nativeSystem, application->Title());
         const int result = ProgramWinMain(instance, previousInstance, commandLine, showCommand);
         application.reset();
         nativeSystem.reset();

@@ -7,10 +7,11 @@
 
 #include "System.h"
 
-std::unique_ptr<System> CreateWin32System();
+// The seam with its application window open and shown: never seen,
+// captioned `applicationTitle`, with the icon MAINICON; it owns the main
+// window and carries the program's taskbar entry, from before the program's
+// WinMain runs until the seam goes. Throws an Exception when it cannot.
+std::unique_ptr<System> CreateWin32System(const std::string& applicationTitle);
 
-// Creates the application window: never seen, captioned `title`, with the
-// icon MAINICON; it owns the main window and carries the program's taskbar
-// entry. Done by the entry before the program's own WinMain runs; the first
-// window opened creates it too when nobody did. `system` is a Win32 seam.
-void OpenApplicationWindow(System& system, const std::string& title);
+// The program file's path as the system gives it (UTF-16), in UTF-8.
+std::string Win32ProgramPath();

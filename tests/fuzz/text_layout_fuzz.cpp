@@ -13,16 +13,16 @@
 #include "SystemFonts.h"
 
 namespace {
-const Font& FontNumbered(unsigned number) {
-    static const std::array<std::unique_ptr<Font>, 4> fonts = [] {
-        std::array<std::unique_ptr<Font>, 4> opened;
+const Typeface& FontNumbered(unsigned number) {
+    static const std::array<std::unique_ptr<Typeface>, 4> fonts = [] {
+        std::array<std::unique_ptr<Typeface>, 4> opened;
         const FontRequest requests[] = {
             {"Comic Sans MS", -32, false, false, false},
             {"Comic Sans MS", -11, true, false, false},
             {"Staccato555 BT", -35, false, true, true},
             {"Comic Sans MS", 1, false, false, false},
         };
-        for (std::size_t i = 0; i < opened.size(); ++i) opened[i] = OpenSystemFont(requests[i]);
+        for (std::size_t i = 0; i < opened.size(); ++i) opened[i] = OpenSystemTypeface(requests[i]);
         return opened;
     }();
     return *fonts[number % fonts.size()];
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view caption(reinterpret_cast<const char*>(data + 3), size - 3);
     const TAlignment alignments[] = {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter,
                                      TAlignment::taCenter};
-    const Font& font = FontNumbered(flags >> 3);
+    const Typeface& font = FontNumbered(flags >> 3);
     const auto lines = LayOutText(caption, font, width, alignments[flags & 3], (flags & 4) != 0);
 
     int previousY = -1;

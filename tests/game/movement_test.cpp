@@ -26,6 +26,18 @@ TEST(Generator, ConsecutiveSecondsDifferBy346OrRarelyByACarryOfOneMore) {
     EXPECT_EQ((first(214524) - first(214523)) & 0x7FFFFFFFu, 347u);
 }
 
+TEST(Generator, ReseedTakesTheLowThirtyTwoBitsOfTheSecondsHandedIn) {
+    auto firstAfter = [](std::int64_t seconds) {
+        ReseedFromClock(seconds);
+        return NextRandom();
+    };
+    EXPECT_EQ(firstAfter(1'000'000'000), 255137333u);
+    EXPECT_EQ(firstAfter((std::int64_t{7} << 32) + 1'000'000'000), 255137333u) << "the high bits dropped";
+    SeedRandom(0xFFFFFFFFu);
+    const std::uint32_t allOnes = NextRandom();
+    EXPECT_EQ(firstAfter(-1), allOnes) << "a time before 1970 taken as unsigned";
+}
+
 TEST(Generator, RandomBelowZeroLeavesTheGeneratorAlone) {
     SeedRandom(0);
     EXPECT_EQ(RandomBelow(0), 0);

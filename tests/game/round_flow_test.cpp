@@ -153,7 +153,7 @@ TEST(Flow, TheCloseTimerEndsTheProgramFiveSecondsAfterEnde) {
     game.Run(1);
     EXPECT_TRUE(game.Ended());
     game.application.reset();
-    EXPECT_TRUE(game.system.windowDestroyed);
+    EXPECT_TRUE(game.system.Main()->disposed);
 }
 
 TEST(Flow, TheWindowCloseEndsEveryScreenAtOnce) {

@@ -38,7 +38,7 @@ Image MakeIcon() {
     return icon;
 }
 
-void Paint(System& system, WindowHandle window, Surface& surface, const Font& font, std::uint32_t colour) {
+void Paint(System& system, WindowHandle window, Surface& surface, const Typeface& font, std::uint32_t colour) {
     surface.Fill(surface.Bounds(), colour, surface.Bounds());
     font.DrawLine(surface, 10, 10, "Päckchen", 0xFFFFFF, surface.Bounds());
     DrawClassicButtonFace(surface, Rect::FromSize(100, 55, 90, 36), false, true, "Start", font, 0x000000,
@@ -70,7 +70,7 @@ int main() {
         FontRequest request;
         request.name = "Comic Sans MS";
         request.height = -16;
-        const auto font = system->OpenFont(request);
+        const auto font = system->OpenTypeface(request);
         Surface surface(kWidth, kHeight);
         std::uint32_t colour = kFirstColour;
         Paint(*system, window, surface, *font, colour);

@@ -57,6 +57,18 @@ TEST(ApplicationTitle, LowersAsTheUnicodeCaseTableDoes) {
 }
 #endif
 
+TEST(ApplicationObject, IsTheComponentsRunningHostForAsLongAsItLives) {
+    ASSERT_EQ(static_cast<TApplication*>(Application), nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(Application, app.application.get());
+        EXPECT_EQ(ComponentHost::Running(), app.application.get());
+        app.application.reset();
+        EXPECT_EQ(static_cast<TApplication*>(Application), nullptr);
+        EXPECT_EQ(ComponentHost::Running(), nullptr);
+    }
+}
+
 TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
     TestApp app;
     TTestForm& form = *app.form;
@@ -68,10 +80,11 @@ TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(form.Components(i)->Name, order[i]);
     EXPECT_EQ(form.Upper->BoundsRect(), Rect::FromSize(40, 40, 30, 30));
     EXPECT_EQ(form.log, std::vector<std::string>{"FormCreate"});
-    EXPECT_TRUE(app.system.windowCreated);
-    EXPECT_FALSE(app.system.windowShown) << "the window stays hidden until the application runs";
-    EXPECT_EQ(app.system.window.applicationTitle, "kistenflitz");
-    EXPECT_EQ(app.system.window.caption, "Probe");
+    const HeadlessWindow* window = app.system.Main();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->shown) << "the window stays hidden until the application runs";
+    EXPECT_EQ(window->settings.applicationTitle, "kistenflitz");
+    EXPECT_EQ(window->settings.caption, "Probe");
 }
 
 TEST(CreateForm, AMissingDescriptionLeavesNothingBehind) {
@@ -89,7 +102,7 @@ TEST(CreateForm, AMissingDescriptionLeavesNothingBehind) {
     EXPECT_EQ(application.ComponentCount(), 0);
     EXPECT_EQ(application.MainForm(), nullptr);
     application.Run();  // no main form: returns at once
-    EXPECT_FALSE(system.windowShown);
+    EXPECT_TRUE(system.windows.empty());
 }
 
 TEST(CreateForm, AnErrorInOnCreateIsReportedAndCreationGoesOn) {
@@ -144,7 +157,7 @@ TEST(Closing, EachWayEndsTheLoopOnceAndAtOnce) {
         EXPECT_EQ(std::count(app.form->log.begin(), app.form->log.end(), "LowerClick"), 0) << name;
         EXPECT_TRUE(app.boxes.shown.empty()) << name;
         app.application.reset();
-        EXPECT_TRUE(app.system.windowDestroyed) << name << ": the clean-up destroys the window";
+        EXPECT_TRUE(app.system.Main()->disposed) << name << ": the clean-up destroys the window";
     }
 }
 
@@ -167,9 +180,9 @@ TEST(Showing, CentresByTheOuterSizeOnlyAtTheFirstShowing) {
         app.system.frame = c.frame;
         app.form->Show();
         app.form->Show();
-        EXPECT_EQ(app.system.outerLeft, c.left);
-        EXPECT_EQ(app.system.outerTop, c.top);
-        EXPECT_EQ(app.system.moveCount, 1);
+        EXPECT_EQ(app.system.Main()->outerLeft, c.left);
+        EXPECT_EQ(app.system.Main()->outerTop, c.top);
+        EXPECT_EQ(app.system.Main()->placings, 1);
     }
 }
 
@@ -182,7 +195,7 @@ TEST(LayoutMeasure, NothingScalesWhenTheLineHeightIsAsStored) {
 TEST(LayoutMeasure, ScalesPlacesSizesAndFontsByTheMeasuredLineHeight) {
     HeadlessSystem system;
     system.pixelsPerInch = 120;  // font height -11 becomes -14 before it is measured
-    const int measured = OpenSystemFont({"Comic Sans MS", -14})->LineHeight();
+    const int measured = OpenSystemTypeface({"Comic Sans MS", -14})->LineHeight();
     ASSERT_NE(measured, 15);
     const TestResources resources = MakeTestResources(TestFormDescription());
     TApplication application(system, resources.Table());

@@ -111,7 +111,7 @@ TEST_P(FaultyDescription, IsRefusedWithItsPlaceAndLeavesNothingBehind) {
     EXPECT_EQ(form, nullptr) << c.name;
     EXPECT_EQ(application.ComponentCount(), 0) << c.name;
     EXPECT_FALSE(application.Timers().NextDeadline().has_value()) << c.name << ": no timer survives";
-    EXPECT_FALSE(system.windowCreated) << c.name;
+    EXPECT_TRUE(system.windows.empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultyDescription, ::testing::ValuesIn(kFaults));

@@ -56,14 +56,14 @@ TEST(SystemFonts, LineHeightFollowsTheWindowsCell) {
     for (const Case& c : {Case{-11, 15}, Case{-32, 43}, Case{-35, 47}, Case{-37, 50},
                           // A positive height asks for the whole cell.
                           Case{15, 15}, Case{47, 47}}) {
-        const auto font = OpenSystemFont(ComicSans(c.height));
+        const auto font = OpenSystemTypeface(ComicSans(c.height));
         EXPECT_EQ(font->LineHeight(), c.expected) << "Height " << c.height << ": expected "
                                                   << c.expected << ", got " << font->LineHeight();
     }
 }
 
 TEST(SystemFonts, GlyphsLandInTheLineBoxWithTheBaselineAtTheAscent) {
-    const auto font = OpenSystemFont(ComicSans(-35));
+    const auto font = OpenSystemTypeface(ComicSans(-35));
     Surface surface = WhiteSurface(200, 80);
     const int left = 10;
     const int top = 8;
@@ -82,7 +82,7 @@ TEST(SystemFonts, GlyphsLandInTheLineBoxWithTheBaselineAtTheAscent) {
 }
 
 TEST(SystemFonts, DrawsInTheRequestedColourAndOnlyInsideTheClip) {
-    const auto font = OpenSystemFont(ComicSans(-35));
+    const auto font = OpenSystemTypeface(ComicSans(-35));
     Surface surface = WhiteSurface(200, 80);
     const Rect clip{20, 10, 60, 30};
     font->DrawLine(surface, 10, 8, "Start", 0xFF0000, clip);
@@ -109,7 +109,7 @@ TEST(SystemFonts, UnderlineLiesBelowTheBaselineAcrossTheText) {
     const int top = 8;
     const int baseline = top + 35;
     auto inkBelowBaseline = [&](bool underline) {
-        const auto font = OpenSystemFont(ComicSans(-35, underline));
+        const auto font = OpenSystemTypeface(ComicSans(-35, underline));
         Surface surface = WhiteSurface(200, 80);
         font->DrawLine(surface, 10, top, "Start", 0x000000, surface.Bounds());
         // Dark pixels only: round letters overshoot the baseline by a faint row.
@@ -135,7 +135,7 @@ TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
     FontRequest request;
     request.name = "Kein Solcher Zeichensatz 4711";
     request.height = -20;
-    const auto font = OpenSystemFont(request);
+    const auto font = OpenSystemTypeface(request);
     EXPECT_GT(font->LineHeight(), 20) << "expected a cell taller than the em, got " << font->LineHeight();
     EXPECT_GT(font->TextWidth("Start"), 0) << "expected a width, got " << font->TextWidth("Start");
 
@@ -147,9 +147,9 @@ TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
 // Heights far past any description's limit neither overflow nor open a face
 // of millions of pixels: they open at the largest height there is.
 TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
-    const int largest = OpenSystemFont(ComicSans(-LargestFontHeight))->LineHeight();
+    const int largest = OpenSystemTypeface(ComicSans(-LargestFontHeight))->LineHeight();
     for (const int height : {std::numeric_limits<int>::min(), -3'000'000, 3'000'000, std::numeric_limits<int>::max()}) {
-        const int got = OpenSystemFont(ComicSans(height))->LineHeight();
+        const int got = OpenSystemTypeface(ComicSans(height))->LineHeight();
         if (height < 0) {
             EXPECT_EQ(got, largest) << "Height " << height << ": expected the line of " << -LargestFontHeight
                                     << ", " << largest << ", got " << got;
@@ -164,7 +164,7 @@ TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
 // new colour and land exactly where a first drawing would. On white, a red
 // and a blue drawing of the same line mirror each other channel for channel.
 TEST(SystemFonts, ALineDrawnAgainTakesItsNewColourAndPlace) {
-    const auto font = OpenSystemFont(ComicSans(-35));
+    const auto font = OpenSystemTypeface(ComicSans(-35));
     Surface red = WhiteSurface(200, 60);
     font->DrawLine(red, 10, 5, "Nochmal", 0xFF0000, red.Bounds());
     Surface blue = WhiteSurface(200, 60);
@@ -184,7 +184,7 @@ TEST(SystemFonts, ALineDrawnAgainTakesItsNewColourAndPlace) {
 }
 
 TEST(SystemFonts, EmptyTextIsNothing) {
-    const auto font = OpenSystemFont(ComicSans(-11));
+    const auto font = OpenSystemTypeface(ComicSans(-11));
     EXPECT_EQ(font->TextWidth(""), 0);
     Surface surface = WhiteSurface(20, 20);
     font->DrawLine(surface, 0, 0, "", 0x000000, surface.Bounds());

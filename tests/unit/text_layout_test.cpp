@@ -8,7 +8,7 @@
 
 namespace {
 
-class FixedWidthFont : public Font {
+class FixedWidthTypeface : public Typeface {
 public:
     int TextWidth(std::string_view utf8) const override {
         int codePoints = 0;
@@ -86,7 +86,7 @@ const LayoutCase Cases[] = {
 };
 
 TEST(TextLayout, TableOfCases) {
-    FixedWidthFont font;
+    FixedWidthTypeface font;
     for (const LayoutCase& c : Cases) {
         std::vector<TextLine> got = LayOutText(c.caption, font, c.width, c.alignment, c.wordWrap);
         EXPECT_EQ(got, c.expected) << c.what << "\n  expected: " << Show(c.expected)
@@ -97,7 +97,7 @@ TEST(TextLayout, TableOfCases) {
 // The rectangle's own caption: a long sentence with a run of fifty spaces
 // must wrap inside the label with every line centred and none wider than it.
 TEST(TextLayout, LongCaptionWrapsInsideItsWidthWithEveryLineCentred) {
-    FixedWidthFont font;
+    FixedWidthTypeface font;
     std::string caption = "    Das Einkaufen ist ganz einfach:" + std::string(50, ' ') +
                           "versuche innerhalb 30 Sekunden soviele Päckchen wie möglich zufangen (Maus-Klick)";
     const int width = 300;

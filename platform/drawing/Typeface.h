@@ -1,5 +1,6 @@
-// A font as the widget layer uses it: measure and draw one line of UTF-8
-// text. The system seam supplies the implementation.
+// A typeface opened at one size and style, as the widget layer draws with it:
+// measure and draw one line of UTF-8 text. The system seam supplies the
+// implementation; a TFont describes which one to open.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,9 @@ struct FontRequest {
     bool operator==(const FontRequest&) const = default;
 };
 
-class Font {
+class Typeface {
 public:
-    virtual ~Font() = default;
+    virtual ~Typeface() = default;
     // Advance width of `utf8` in pixels, tabs not expanded.
     virtual int TextWidth(std::string_view utf8) const = 0;
     // Height of one line as the layout measures it (ascent + descent).

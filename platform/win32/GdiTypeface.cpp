@@ -3,7 +3,7 @@
 // channel, is how much of the text colour covers the surface there: that
 // keeps whatever smoothing the system is set to (none, grey or ClearType)
 // and draws nothing behind the glyphs.
-#include "GdiFont.h"
+#include "GdiTypeface.h"
 
 #include <windows.h>
 
@@ -28,9 +28,9 @@ std::uint32_t Mix(std::uint32_t under, std::uint32_t over, std::uint32_t coverag
     return result;
 }
 
-class GdiFont final : public Font {
+class GdiTypeface final : public Typeface {
 public:
-    explicit GdiFont(const FontRequest& request) {
+    explicit GdiTypeface(const FontRequest& request) {
         const std::wstring face = WideFromUtf8(request.name);
         // The height as stored: negative asks for the em, positive for the cell.
         font_ = CreateFontW(request.height, 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL, request.italic,
@@ -53,9 +53,9 @@ public:
         SetTextColor(dc_, RGB(255, 255, 255));
         SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     }
-    GdiFont(const GdiFont&) = delete;
-    GdiFont& operator=(const GdiFont&) = delete;
-    ~GdiFont() override { Release(); }
+    GdiTypeface(const GdiTypeface&) = delete;
+    GdiTypeface& operator=(const GdiTypeface&) = delete;
+    ~GdiTypeface() override { Release(); }
 
     int TextWidth(std::string_view utf8) const override {
         const std::wstring text = WideFromUtf8(utf8);
@@ -152,4 +152,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Font> OpenGdiFont(const FontRequest& request) { return std::make_unique<GdiFont>(request); }
+std::unique_ptr<Typeface> OpenGdiTypeface(const FontRequest& request) { return std::make_unique<GdiTypeface>(request); }

@@ -1,7 +1,7 @@
 // Text in the browser: the canvas draws the glyphs of the fonts shipped with
 // the page, and the line metrics follow the Windows rules (OS/2 table) so that
 // the layout measures the line height it was made with and scales nothing.
-#include "WebFonts.h"
+#include "WebTypeface.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,9 +56,9 @@ int EmPixels(int height, const FaceMetrics& metrics) {
     return em > 0 ? static_cast<int>(em) : 1;
 }
 
-class WebFont final : public Font {
+class WebTypeface final : public Typeface {
 public:
-    WebFont(const FontRequest& request, const std::string& family) {
+    WebTypeface(const FontRequest& request, const std::string& family) {
         const FaceMetrics& metrics = MetricsOf(family);
         em_ = EmPixels(request.height, metrics);
         const double scale = static_cast<double>(em_) / metrics.unitsPerEm;
@@ -121,6 +121,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Font> OpenWebFont(const FontRequest& request) {
-    return std::make_unique<WebFont>(request, FamilyFor(request.name));
+std::unique_ptr<Typeface> OpenWebTypeface(const FontRequest& request) {
+    return std::make_unique<WebTypeface>(request, FamilyFor(request.name));
 }

@@ -1,0 +1,210 @@
+// The Win32 seam's window procedures: the system's messages to the
+// program's windows turned into the seam's events, and the answers the
+// system expects of the application window.
+#include <windowsx.h>
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "Win32Seam.h"
+
+namespace {
+
+Key KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_RETURN:
+            return Key::Enter;
+        case VK_SPACE:
+            return Key::Space;
+        case VK_TAB:
+            return Key::Tab;
+        case VK_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Other;
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK Win32System::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32System*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (const std::optional<LRESULT> answer = self->AnswerShared(message, wParam)) return *answer;
+    // While they are being created, neither window is known yet, and
+    // both take the system's default handling.
+    if (hwnd == self->application_) return self->ApplicationMessage(hwnd, message, wParam, lParam);
+    return self->FormMessage(hwnd, message, wParam, lParam);
+}
+
+// When a message happened, on the seam's clock: the system stamps
+// messages with its 32-bit millisecond count.
+std::uint64_t Win32System::MessageTimeMs() {
+    const DWORD age = GetTickCount() - static_cast<DWORD>(GetMessageTime());
+    const std::uint64_t now = NowMs();
+    return age < now ? now - age : 1;
+}
+
+void Win32System::EndSession() { std::exit(0); }
+
+// What both windows answer alike: the system's modal loops (a title-bar
+// drag, the window menu), through which the modal-loop timer keeps the
+// program's timers ticking, and the end of the session.
+std::optional<LRESULT> Win32System::AnswerShared(UINT message, WPARAM wParam) {
+    struct Answer {
+        UINT message;
+        void (*act)(Win32System& seam, WPARAM wParam);
+        std::optional<LRESULT> result;  // none: the window's own handling follows
+    };
+    constexpr auto enter = [](Win32System& seam, WPARAM) { seam.modalTimer_.Enter(); };
+    constexpr auto leave = [](Win32System& seam, WPARAM) { seam.modalTimer_.Leave(); };
+    static constexpr Answer kAnswers[] = {
+        {WM_ENTERSIZEMOVE, enter, std::nullopt},
+        {WM_ENTERMENULOOP, enter, std::nullopt},
+        {WM_EXITSIZEMOVE, leave, std::nullopt},
+        {WM_EXITMENULOOP, leave, std::nullopt},
+        {WM_QUERYENDSESSION, [](Win32System&, WPARAM) {}, TRUE},  // the close query agrees
+        {WM_ENDSESSION, [](Win32System&, WPARAM ending) { if (ending) EndSession(); }, 0},
+    };
+    for (const Answer& answer : kAnswers) {
+        if (answer.message != message) continue;
+        answer.act(*this, wParam);
+        return answer.result;
+    }
+    return std::nullopt;
+}
+
+LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* record = FindWindowOf(hwnd);
+    if (!record) return DefWindowProcW(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:  // a plain press: the widget layer decides double-clicks
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: {
+            SystemEvent event;
+            event.x = GET_X_LPARAM(lParam);
+            event.y = GET_Y_LPARAM(lParam);
+            event.button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? 1
+                           : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? 3
+                                                                                      : 2;
+            event.timeMs = MessageTimeMs();
+            if (event.button == 1) record->leftHeld = true;
+            // The window that took the press hears its release, wherever it is.
+            SetCapture(hwnd);
+            Push(*record, SystemEvent::Kind::MouseDown, event);
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            SystemEvent event;
+            event.x = GET_X_LPARAM(lParam);
+            event.y = GET_Y_LPARAM(lParam);
+            event.button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 3 : 2;
+            event.timeMs = MessageTimeMs();
+            if (event.button == 1) record->leftHeld = false;
+            Push(*record, SystemEvent::Kind::MouseUp, event);
+            if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            if (record->leftHeld && reinterpret_cast<HWND>(lParam) != hwnd) {
+                // Another window took the mouse (another program's, or a menu):
+                // the press ends without a click, as a push button's does.
+                record->leftHeld = false;
+                SystemEvent event;
+                event.x = INT_MIN / 2;
+                event.y = INT_MIN / 2;
+                Push(*record, SystemEvent::Kind::MouseUp, event);
+            }
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            SystemEvent event;
+            event.key = KeyOf(wParam);
+            if (event.key == Key::Other) break;
+            event.shift = GetKeyState(VK_SHIFT) < 0;
+            event.timeMs = MessageTimeMs();
+            Push(*record, message == WM_KEYDOWN ? SystemEvent::Kind::KeyDown : SystemEvent::Kind::KeyUp, event);
+            return 0;
+        }
+        case WM_CLOSE:  // the close button, Alt+F4, the window menu's close
+            Push(*record, SystemEvent::Kind::CloseRequest);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && record->kind == WindowKind::Main) {
+                // The whole program goes to its taskbar entry: the main
+                // window is hidden while the application window is minimised.
+                ShowWindow(hwnd, SW_HIDE);
+                hiddenByMinimise_ = true;
+                ShowWindow(application_, SW_MINIMIZE);
+                return 0;
+            }
+            break;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                SystemEvent event;
+                event.width = LOWORD(lParam);
+                event.height = HIWORD(lParam);
+                Push(*record, SystemEvent::Kind::ClientResized, event);
+            }
+            return 0;
+        case WM_PAINT:
+            Paint(hwnd, *record);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // every pixel is painted from the window's pixels
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32System::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            // The taskbar entry's close command closes the main form.
+            if (Window* main = MainWindow()) Push(*main, SystemEvent::Kind::CloseRequest);
+            return 0;
+        case WM_TIMER:
+            if (wParam == ModalLoopTimer::kTimerId) {
+                modalTimer_.Fire();
+                return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            // Activated from the taskbar, the never-seen window passes the
+            // keyboard on to the main window when that can take it.
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageW(hwnd, kActivateMain, 0, 0);
+            break;
+        case kActivateMain:
+            if (Window* main = MainWindow()) {
+                if (GetActiveWindow() == hwnd && IsWindowVisible(main->hwnd) && IsWindowEnabled(main->hwnd))
+                    SetForegroundWindow(main->hwnd);
+            }
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(hwnd)) {
+                DefWindowProcW(hwnd, message, wParam, lParam);
+                if (Window* main = MainWindow()) {
+                    if (hiddenByMinimise_) ShowWindow(main->hwnd, SW_SHOW);
+                    SetForegroundWindow(main->hwnd);
+                }
+                hiddenByMinimise_ = false;
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+

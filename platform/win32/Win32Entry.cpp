@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "Resources.h"
 #include "TApplication.h"
@@ -36,9 +37,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         nativeSystem.reset();
         return result;
     } catch (const std::exception& error) {
-        // Only the set-up itself can fail here; the program's errors are
-        // shown by its WinMain.
-        MessageBoxW(nullptr, WideFromUtf8(error.what()).c_str(), L"Kistenflitz", MB_OK | MB_ICONERROR);
-        return 1;
+        // Only the set-up itself can fail here (the program's errors are
+        // shown by its WinMain): shown like every error of the start-up,
+        // then the program ends as it always does.
+        const std::wstring text = WideFromUtf8(std::string(error.what()) + ".");
+        const std::wstring title = WideFromUtf8(ApplicationTitleFromPath(Win32ProgramPath()));
+        MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+        return 0;
     }
 }

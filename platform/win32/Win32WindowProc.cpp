@@ -115,6 +115,22 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
             return 0;
         }
+        case WM_MOUSEMOVE:
+            // Only while the window holds the mouse after a press: a push
+            // button shows whether a release would click it.
+            if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == hwnd) {
+                SystemEvent event;
+                event.x = GET_X_LPARAM(lParam);
+                event.y = GET_Y_LPARAM(lParam);
+                event.timeMs = MessageTimeMs();
+                // The newest place is all that counts: one waiting motion
+                // is replaced rather than joined by another.
+                if (!events_.empty() && events_.back().kind == SystemEvent::Kind::MouseMove &&
+                    events_.back().window == record->handle)
+                    events_.pop_back();
+                Push(*record, SystemEvent::Kind::MouseMove, event);
+            }
+            return 0;
         case WM_CAPTURECHANGED:
             if (record->leftHeld && reinterpret_cast<HWND>(lParam) != hwnd) {
                 // Another window took the mouse (another program's, or a menu):
@@ -136,6 +152,11 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             Push(*record, message == WM_KEYDOWN ? SystemEvent::Kind::KeyDown : SystemEvent::Kind::KeyUp, event);
             return 0;
         }
+        case WM_KILLFOCUS:
+            // Another window (another program's, or a box of the program's
+            // own) has the keyboard now: a held key ends without a click.
+            Push(*record, SystemEvent::Kind::FocusLost);
+            return 0;
         case WM_CLOSE:  // the close button, Alt+F4, the window menu's close
             Push(*record, SystemEvent::Kind::CloseRequest);
             return 0;

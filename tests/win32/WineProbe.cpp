@@ -5,13 +5,17 @@
 //   windows PROGRAM          one line per top-level window of the program
 //   file-icon PROGRAM        the icon the shell shows for the program file,
 //                            compared with its MAINICON
-//   box CAPTION              waits for a message box; its text and its icon
+//   version FILE             the file's version information, as its
+//                            properties show it
+//   box CAPTION              waits for a message box; its text, icon, buttons
 //   close-taskbar PROGRAM    the taskbar entry's close command
 //   end-session PROGRAM      asks every window whether the session may end, then ends it
 //   place PROGRAM X Y        moves the program's main window (outer corner)
+//   activate PROGRAM         makes the program's main window the foreground one
 //   minimize PROGRAM         the main window's minimise command
 //   maximize PROGRAM         the main window's maximise command
 //   restore PROGRAM          the taskbar entry's restore command
+//   minimize-entry PROGRAM   the taskbar entry's minimise command
 // Exit status 0 when done, 1 with a message when not.
 #include <windows.h>
 #include <shellapi.h>
@@ -96,6 +100,16 @@ HWND MainWindow(const std::wstring& program) {
     return nullptr;
 }
 
+// The buttons of a window's title bar, as its style asks for them.
+std::string TitleBarButtons(HWND hwnd) {
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if (!(style & WS_SYSMENU)) return "none";
+    std::string buttons;
+    if (style & WS_MINIMIZEBOX) buttons += "minimise,";
+    if (style & WS_MAXIMIZEBOX) buttons += "maximise,";
+    return buttons + "close";
+}
+
 void PrintUtf8(const std::wstring& text) {
     const int length =
         WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
@@ -119,11 +133,11 @@ int ListWindows(const std::wstring& program) {
         ClientToScreen(hwnd, &origin);
         std::printf(
             "window %p foreground=%d visible=%d enabled=%d owned=%d taskbar=%d iconic=%d outer=%ld,%ld,%ld,%ld "
-            "client=%ld,%ld,%ld,%ld class=",
+            "client=%ld,%ld,%ld,%ld titlebar=%s class=",
             static_cast<void*>(hwnd), GetForegroundWindow() == hwnd ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0,
             IsWindowEnabled(hwnd) ? 1 : 0, GetWindow(hwnd, GW_OWNER) ? 1 : 0, HasTaskbarEntry(hwnd) ? 1 : 0,
             IsIconic(hwnd) ? 1 : 0, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x,
-            origin.y, client.right, client.bottom);
+            origin.y, client.right, client.bottom, TitleBarButtons(hwnd).c_str());
         PrintUtf8(ClassOf(hwnd));
         std::fputs(" title=", stdout);
         PrintUtf8(TitleOf(hwnd));
@@ -200,13 +214,61 @@ int ReadBox(const std::wstring& caption) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&icon));
+    std::wstring buttons;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM list) -> BOOL {
+            if (ClassOf(child) == L"Button" && IsWindowVisible(child)) {
+                auto& names = *reinterpret_cast<std::wstring*>(list);
+                names += (names.empty() ? L"" : L",") + TitleOf(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
     HWND owner = GetWindow(box, GW_OWNER);
     std::fputs("text=", stdout);
     PrintUtf8(text);
-    std::printf("\nicon=%d\nowner-enabled=%d\nowner=", icon && IsWindowVisible(icon) ? 1 : 0,
-                owner && IsWindowEnabled(owner) ? 1 : 0);
+    std::printf("\nicon=%d\nowner-enabled=%d\ntitlebar=%s\nbuttons=", icon && IsWindowVisible(icon) ? 1 : 0,
+                owner && IsWindowEnabled(owner) ? 1 : 0, TitleBarButtons(box).c_str());
+    PrintUtf8(buttons);
+    std::fputs("\nowner=", stdout);
     PrintUtf8(owner ? TitleOf(owner) : L"");
     std::fputs("\n", stdout);
+    return 0;
+}
+
+// The strings of the file's version information in the language its
+// translation table names first, and the fixed version numbers.
+int PrintVersion(const std::wstring& file) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) return Fail("the file has no version information");
+    std::vector<BYTE> data(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return Fail("cannot read the version information");
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &length) ||
+        length < sizeof(Translation))
+        return Fail("the version information names no language");
+    std::printf("language=%04x codepage=%u\n", translation->language, translation->codePage);
+    wchar_t block[64];
+    for (const wchar_t* name : {L"ProductName", L"FileDescription", L"ProductVersion", L"FileVersion",
+                                L"LegalCopyright"}) {
+        swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage, name);
+        wchar_t* value = nullptr;
+        PrintUtf8(name);
+        std::fputs("=", stdout);
+        if (VerQueryValueW(data.data(), block, reinterpret_cast<void**>(&value), &length) && value) PrintUtf8(value);
+        std::fputs("\n", stdout);
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed)
+        std::printf("fixed=%d.%d.%d.%d\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
     return 0;
 }
 
@@ -237,11 +299,13 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"windows") return ListWindows(program);
     if (command == L"file-icon") return CompareFileIcon(program);
     if (command == L"box") return ReadBox(program);
+    if (command == L"version") return PrintVersion(program);
     if (command == L"end-session") return EndSession(program);
-    if (command == L"close-taskbar" || command == L"restore") {
+    if (command == L"close-taskbar" || command == L"restore" || command == L"minimize-entry") {
         HWND taskbar = TaskbarWindow(program);
         if (!taskbar) return Fail("the program has no taskbar entry");
-        PostMessageW(taskbar, WM_SYSCOMMAND, command == L"restore" ? SC_RESTORE : SC_CLOSE, 0);
+        const WPARAM order = command == L"restore" ? SC_RESTORE : command == L"minimize-entry" ? SC_MINIMIZE : SC_CLOSE;
+        PostMessageW(taskbar, WM_SYSCOMMAND, order, 0);
         return 0;
     }
     HWND main = MainWindow(program);
@@ -250,6 +314,7 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(main, WM_SYSCOMMAND, command == L"minimize" ? SC_MINIMIZE : SC_MAXIMIZE, 0);
         return 0;
     }
+    if (command == L"activate") return SetForegroundWindow(main) ? 0 : Fail("the window did not come to the front");
     if (command == L"place" && argc == 5) {
         SetWindowPos(main, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, in private X displays of two sizes and one
 # fresh prefix for the whole run: the window as the player and the system's
-# shell see it, the rounds of the game with hits where the generator puts
-# the target, every way out with exit code 0, the error box of a build
-# without its description, and timers that tick inside the system's modal
-# loops. Each case runs on its own; a failed one does not stop the others.
+# shell see it, the file's version information, the rounds of the game with
+# hits where the generator puts the target, a held button when the focus
+# goes or the pointer leaves, every way out with exit code 0, the error box
+# of a build without its description, and timers that tick inside the
+# system's modal loops. Each case runs on its own; a failed one does not
+# stop the others.
 #   wine_test.sh Kistenflitz.exe without-form/Kistenflitz.exe kf_timer_box.exe kf_wine_probe.exe [CASE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,6 +65,8 @@ case_window() {
         w32_fail "taskbar entry: expected the application window titled Kistenflitz, got: $line"
     grep 'class=KistenflitzForm' <<<"$line" | grep -q 'owned=1 taskbar=0' ||
         w32_fail "main window: expected it owned and without an entry of its own, got: $line"
+    grep 'class=KistenflitzForm' <<<"$line" | grep -q 'titlebar=minimise,maximise,close' ||
+        w32_fail "main window: expected minimise, maximise and close in its title bar, got: $line"
     # The entry shows the same Father Christmas as the title bar, and the
     # shell shows MAINICON for the file.
     local app mainIcon appIcon
@@ -159,26 +163,170 @@ case_maximise() {
     w32_expect_exit "$pid" 0 3 "Alt+F4 when maximised"
 }
 
+# --- the focus and the pointer while a button is held ----------------------
+
+# A "Start" held down by Space or by the mouse comes up without a click when
+# another window takes the focus; held by the mouse it shows itself up while
+# the pointer is off it (also outside the window), down again when it
+# returns, and clicks only on a release over it. A second game beside it is
+# the other window.
+case_focus() {
+    local pid other window otherWindow
+    # Inside Start's black focus frame: white while it stands up, grey while sunken.
+    local edge="203 241" up=FFFFFF down=808080
+    mkdir -p "$WINEPREFIX/drive_c/kf/held" "$WINEPREFIX/drive_c/kf/other"
+    cp "$W32_GAME" "$WINEPREFIX/drive_c/kf/held/Kistenflitz.exe"
+    cp "$W32_GAME" "$WINEPREFIX/drive_c/kf/other/Kistenflitz.exe"
+    w32_launch pid "$WINEPREFIX/drive_c/kf/held/Kistenflitz.exe"
+    window=$(w32_main_window "$pid")
+    w32_launch other "$WINEPREFIX/drive_c/kf/other/Kistenflitz.exe"
+    otherWindow=$(w32_main_window "$other")
+    w32_probe place '\held\Kistenflitz.exe' 0 0 >/dev/null
+    w32_probe place '\other\Kistenflitz.exe' 640 0 >/dev/null
+    w32_frame '\held\Kistenflitz.exe'
+
+    # w32_edge_becomes COLOUR WHAT: Start's edge pixel turns COLOUR within 3 s.
+    w32_edge_becomes() {
+        local deadline=$(($(w32_now_ms) + 3000)) shot
+        until shot=$(w32_shot "$window" focus) && [[ "$(w32_pixel "$shot" $edge)" == "$1" ]]; do
+            (($(w32_now_ms) < deadline)) || w32_fail "$2: expected $1 at Start's edge, got $(w32_pixel "$shot" $edge) ($shot)"
+            sleep 0.05
+        done
+    }
+    # w32_no_round WHAT: half a second on, the game still shows the start
+    # screen. (The other game is not asked: the system sends a held key's
+    # repeats to the window with the focus, which may press its "Start".)
+    w32_no_round() {
+        sleep 0.6
+        local shot
+        shot=$(w32_shot "$window" no-round)
+        [[ "$(w32_pixel "$shot" 0 380)" == 008000 ]] || w32_fail "$1: a round started ($shot)"
+    }
+    # w32_pointer X Y [mousedown|mouseup]: the pointer to the game's client (X, Y).
+    w32_pointer() {
+        local x y
+        read -r x y _ _ < <(w32_outer "$window")
+        timeout 10 xdotool mousemove $((x + W32_FL + $1)) $((y + W32_FT + $2)) ${3:+$3 1} ||
+            w32_fail "xdotool: pointer to $1,$2 ${3:-}"
+    }
+
+    # Space held on Start, then a click on the other game.
+    w32_click "$window" 10 370
+    w32_key "$window" Tab  # the keyboard at the game; Tab keeps the focus on the only button
+    w32_sleep_ms 600  # the next click comes at once
+    timeout 10 xdotool keydown space || w32_fail "xdotool keydown space"
+    w32_edge_becomes $down "Space held on Start"
+    w32_click "$otherWindow" 10 370
+    timeout 10 xdotool keyup space || w32_fail "xdotool keyup space"
+    w32_edge_becomes $up "Space held while the focus went"
+    w32_no_round "Space held while the focus went"
+
+    # Start held by the mouse, then the other game takes the focus.
+    w32_sleep_ms 600
+    w32_pointer 280 264 mousedown
+    w32_edge_becomes $down "Start held by the mouse"
+    w32_probe activate '\other\Kistenflitz.exe' >/dev/null
+    w32_edge_becomes $up "Start held by the mouse while the focus went"
+    w32_pointer 280 264 mouseup
+    w32_no_round "Start held by the mouse while the focus went"
+
+    # Dragged off (beside it, then out of the window), back on, off, let go.
+    w32_sleep_ms 600
+    w32_pointer 280 264 mousedown
+    w32_edge_becomes $down "Start pressed again"
+    w32_pointer 280 320
+    w32_edge_becomes $up "Start with the pointer below it"
+    w32_pointer 300 -60
+    w32_pointer 280 265
+    w32_edge_becomes $down "Start with the pointer back on it"
+    w32_pointer 400 264
+    w32_edge_becomes $up "Start with the pointer beside it"
+    w32_pointer 400 264 mouseup
+    w32_no_round "Start dragged off and let go beside it"
+
+    # Dragged off and back, let go over it: the click.
+    w32_sleep_ms 600
+    w32_pointer 280 264 mousedown
+    w32_pointer 280 330
+    w32_edge_becomes $up "Start dragged off once more"
+    w32_pointer 285 268
+    w32_edge_becomes $down "Start dragged back"
+    w32_pointer 285 268 mouseup
+    local deadline=$(($(w32_now_ms) + 3000)) shot
+    until shot=$(w32_shot "$window" dragged-back) && [[ "$(w32_pixel "$shot" 0 380)" != 008000 ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "Start dragged off and back: no round 3 s after the release ($shot)"
+        sleep 0.05
+    done
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 in the round"
+    w32_probe close-taskbar '\other\Kistenflitz.exe' >/dev/null
+    w32_expect_exit "$other" 0 3 "the other game's close"
+}
+
 # --- the missing description ---------------------------------------------
 
 case_without_form() {
-    local pid box listing window
+    local pid box listing window game
+    # The game beside it shows what MAINICON looks like on a taskbar entry.
+    mkdir -p "$WINEPREFIX/drive_c/kf/beside"
+    cp "$W32_GAME" "$WINEPREFIX/drive_c/kf/beside/Kistenflitz.exe"
+    w32_launch game "$WINEPREFIX/drive_c/kf/beside/Kistenflitz.exe"
+    w32_main_window "$game" >/dev/null
     w32_launch pid "$W32_WITHOUT_FORM"
     box=$(w32_probe box Kistenflitz)
     [[ "$box" == *"text=Ressource TForm1 nicht gefunden."* ]] ||
         w32_fail "error box: expected \"Ressource TForm1 nicht gefunden.\", got: $box"
     [[ "$box" == *"icon=1"* ]] || w32_fail "error box: expected the error icon, got: $box"
+    # A dialog: OK alone, and only the close button in its title bar.
+    [[ "$box" == *"titlebar=close"*"buttons=OK"* ]] ||
+        w32_fail "error box: expected the button OK and a title bar with close only, got: $box"
     # Owned by the application window, which takes no input meanwhile.
     [[ "$box" == *"owner-enabled=0"*"owner=Kistenflitz"* ]] ||
         w32_fail "error box: expected the disabled application window as its owner, got: $box"
-    # No main window, but the taskbar entry with the application title.
+    # No main window, but the taskbar entry with the application title and
+    # the game's icon.
     listing=$(w32_probe windows '\without-form\Kistenflitz.exe')
     [[ "$listing" != *"class=KistenflitzForm"* ]] || w32_fail "no main window was expected, got: $listing"
     grep 'taskbar=1' <<<"$listing" | grep -q 'class=KistenflitzApplication title=Kistenflitz$' ||
         w32_fail "taskbar entry: expected the application window titled Kistenflitz, got: $listing"
+    local icon gameIcon
+    icon=$(w32_icon_pixels "$(w32_application_window "$pid")")
+    gameIcon=$(w32_icon_pixels "$(w32_application_window "$game")")
+    [[ -n "$icon" && "$icon" == "$gameIcon" ]] ||
+        w32_fail "taskbar entry's icon: expected the game's, got ${#icon} against ${#gameIcon} characters"
+    w32_probe close-taskbar '\beside\Kistenflitz.exe' >/dev/null
+    w32_expect_exit "$game" 0 3 "the game beside the box"
+    # The entry's minimise command cannot hide the box: the entry's window
+    # takes no commands while the box is open, so nothing is left running
+    # unseen.
+    w32_probe minimize-entry '\without-form\Kistenflitz.exe' >/dev/null
+    sleep 0.5
+    listing=$(w32_probe windows '\without-form\Kistenflitz.exe')
+    grep 'class=#32770' <<<"$listing" | grep -q 'visible=1' &&
+        grep 'class=KistenflitzApplication' <<<"$listing" | grep -q 'iconic=0' ||
+        w32_fail "minimise from the taskbar entry: expected the box still shown, got: $listing"
     window=$(w32_window_named Kistenflitz)
     w32_key "$window" Return
     w32_expect_exit "$pid" 0 3 "OK in the error box"
+}
+
+# --- the file's properties -------------------------------------------------
+
+# The version information the shell shows: the product, the project's
+# version, the licence's copyright line.
+case_version_info() {
+    local root version copyright info
+    root=$(cd "$here/../.." && pwd)
+    version=$(sed -n 's/^project(Kistenflitz VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+    copyright=$(sed -n 's/^Copyright: //p' "$root/packaging/copyright" | head -n 1)
+    [[ -n "$version" && -n "$copyright" ]] || w32_fail "no project version or copyright line to compare with"
+    info=$(w32_probe version "Z:$W32_GAME") || w32_fail "version information: $info"
+    local expected
+    for expected in "language=0407 codepage=1200" "ProductName=Kistenflitz" "FileDescription=Kistenflitz" \
+        "ProductVersion=$version" "FileVersion=$version" "LegalCopyright=Copyright © $copyright"; do
+        grep -qxF "$expected" <<<"$info" || w32_fail "version information: expected \"$expected\", got: $info"
+    done
+    [[ "$info" == *"fixed=$version."* ]] || w32_fail "fixed file version: expected $version.*, got: $info"
 }
 
 # --- timers inside the system's modal loops ------------------------------
@@ -206,6 +354,8 @@ case_timer_box() {
     w32_key "$window" Return
     box=$(w32_probe box kf_timer_box)
     [[ "$box" == *"text=Absichtlich."* ]] || w32_fail "error box: expected \"Absichtlich.\", got: $box"
+    [[ "$box" == *"titlebar=close"*"buttons=OK"* ]] ||
+        w32_fail "error box: expected the button OK and a title bar with close only, got: $box"
     listing=$(w32_probe windows '\kf_timer_box.exe')
     grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'enabled=0' ||
         w32_fail "the window was expected disabled while the box is open, got: $listing"
@@ -239,6 +389,8 @@ case_timer_box() {
     listing=$(w32_probe windows '\kf_timer_box.exe')
     grep 'title=Eigenes' <<<"$listing" | grep -q 'visible=1 enabled=1 owned=1 taskbar=0' ||
         w32_fail "own box: expected a shown, owned window without a taskbar entry, got: $listing"
+    grep 'title=Eigenes' <<<"$listing" | grep -q 'titlebar=close ' ||
+        w32_fail "own box: expected a title bar with close only, got: $listing"
     grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=0' ||
         w32_fail "own box: expected the main window disabled, got: $listing"
     w32_key "$own" Return
@@ -412,7 +564,7 @@ case_rounds() {
 # so that every process starts on the new one.
 screens=("1280x1024" "1024x768")
 declare -A onScreen=(
-    [1280x1024]="window_1280 without_form timer_box taskbar_close session_end minimise maximise rounds"
+    [1280x1024]="version_info window_1280 without_form timer_box focus taskbar_close session_end minimise maximise rounds"
     [1024x768]="window_1024"
 )
 wanted=("$@")

@@ -125,16 +125,18 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
     }
     TForm* form = FormOfWindow(event.window);
     if (!form) return;
+    // The system speaks device pixels; the form hits in logical ones.
+    const int x = form->Scale().ToLogical(event.x);
+    const int y = form->Scale().ToLogical(event.y);
     switch (event.kind) {
         case Kind::MouseDown:
-            if (event.button == 1 && TakesInput(*form))
-                Dispatch([&] { form->MouseDown(event.x, event.y, event.timeMs); });
+            if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseDown(x, y, event.timeMs); });
             break;
         case Kind::MouseMove:
-            if (TakesInput(*form)) Dispatch([&] { form->MouseMove(event.x, event.y); });
+            if (TakesInput(*form)) Dispatch([&] { form->MouseMove(x, y); });
             break;
         case Kind::MouseUp:
-            if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseUp(event.x, event.y); });
+            if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseUp(x, y); });
             break;
         case Kind::KeyDown:
             if (TakesInput(*form)) Dispatch([&] { form->KeyDown(event.key, event.shift); });
@@ -150,7 +152,10 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
             if (TakesInput(*form)) Dispatch([&] { form->Close(); });
             break;
         case Kind::ClientResized:
-            Dispatch([&] { form->SetClientSize(event.width, event.height); });
+            Dispatch([&] { form->WindowResized(event.width, event.height); });
+            break;
+        case Kind::ScaleChanged:
+            Dispatch([&] { form->WindowScaleChanged(event.scale, event.width, event.height); });
             break;
         case Kind::Exposed:
             form->InvalidateAll();

@@ -42,7 +42,8 @@ void TButton::FontChanged() {
 }
 
 void TButton::Paint(Surface& surface, const Rect& clip) {
+    const DeviceScale& scale = Parent()->Scale();
     ::System& system = ComponentHost::Required().System();
-    DrawClassicButtonFace(surface, BoundsRect(), pressed_, focused_, caption_, Font.Resolve(system), Font.Color,
-                          clip);
+    DrawClassicButtonFace(surface, scale.ToDevice(BoundsRect()), scale.Line(), pressed_, focused_, caption_,
+                          Font.Resolve(system, scale), Font.Color, clip);
 }

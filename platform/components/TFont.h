@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Colors.h"
+#include "DeviceScale.h"
 #include "Typeface.h"
 #include "NamedValue.h"
 #include "Published.h"
@@ -42,8 +43,11 @@ public:
     }
 
     FontRequest Request() const { return FontRequest{Name, Height, Underline, Bold, Italic}; }
-    // The typeface for this description, opened on first use.
-    const Typeface& Resolve(System& system) const;
+    // The request at a device scale: the height s times as many pixels, so
+    // that text is rasterised at its device size, never enlarged.
+    FontRequest Request(const DeviceScale& scale) const;
+    // The system font for this description at `scale`, opened on first use.
+    const Typeface& Resolve(System& system, const DeviceScale& scale = DeviceScale{}) const;
     // Drops the cached typeface after a change of the description.
     void Changed() { resolved_.reset(); }
 

@@ -14,6 +14,7 @@ const FormClassInfo kPlainFormInfo{TForm::ClassName, {}, {}};
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
+    deviceAreas_.reserve(DirtyAreas::kMostAreas);
     controls_.reserve(64);
     moved_.reserve(64);
 }
@@ -60,9 +61,36 @@ void TForm::SetColor(TColor value) {
 void TForm::SetClientSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == clientWidth_ && height == clientHeight_) return;
+    SetSizes(width, height, scale_.Length(width), scale_.Length(height));
+}
+
+void TForm::WindowResized(int deviceWidth, int deviceHeight) {
+    deviceWidth = std::max(deviceWidth, 0);
+    deviceHeight = std::max(deviceHeight, 0);
+    // The logical client covers every device pixel, the last one perhaps in part.
+    SetSizes(scale_.LogicalLength(deviceWidth), scale_.LogicalLength(deviceHeight), deviceWidth, deviceHeight);
+}
+
+void TForm::WindowScaleChanged(double scale, int deviceWidth, int deviceHeight) {
+    const DeviceScale changed(scale);
+    if (changed != scale_) {
+        scale_ = changed;
+        pictures_.Clear();
+        // Lent pixels are void after a change of scale, whatever the size:
+        // the sizes below count as changed.
+        deviceWidth_ = -1;
+    }
+    WindowResized(deviceWidth, deviceHeight);
+}
+
+void TForm::SetSizes(int width, int height, int deviceWidth, int deviceHeight) {
+    if (width == clientWidth_ && height == clientHeight_ && deviceWidth == deviceWidth_ &&
+        deviceHeight == deviceHeight_)
+        return;
     clientWidth_ = width;
     clientHeight_ = height;
+    deviceWidth_ = deviceWidth;
+    deviceHeight_ = deviceHeight;
     if (handle_) AllocateSurface();
     Realign();
     InvalidateAll();
@@ -71,8 +99,8 @@ void TForm::SetClientSize(int width, int height) {
 void TForm::AllocateSurface() {
     // Painting straight into the window's pixels saves a copy of every
     // repaint and a window's worth of memory, where the system allows it.
-    if (!ComponentHost::Required().System().LendWindowPixels(handle_, surface_, clientWidth_, clientHeight_))
-        surface_.Resize(clientWidth_, clientHeight_);
+    if (!ComponentHost::Required().System().LendWindowPixels(handle_, surface_, deviceWidth_, deviceHeight_))
+        surface_.Resize(deviceWidth_, deviceHeight_);
 }
 
 void TForm::CreateHandle() {
@@ -92,6 +120,10 @@ void TForm::CreateHandle() {
         settings.icon = host.TaskbarIcon();
     handle_ = host.System().OpenWindow(settings);
     host.WindowOpened(*this);
+    scale_ = DeviceScale(host.System().WindowScale(handle_));
+    pictures_.Clear();
+    deviceWidth_ = scale_.Length(clientWidth_);
+    deviceHeight_ = scale_.Length(clientHeight_);
     AllocateSurface();
     Realign();
 }
@@ -122,8 +154,9 @@ void TForm::Show() {
 void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {
     placed_ = true;
     ::System& system = System();
-    const int outerWidth = clientWidth_ + frame.left + frame.right;
-    const int outerHeight = clientHeight_ + frame.top + frame.bottom;
+    // The screen, the frame and the window's place are the system's device pixels.
+    const int outerWidth = deviceWidth_ + frame.left + frame.right;
+    const int outerHeight = deviceHeight_ + frame.top + frame.bottom;
     const Size screen = system.ScreenSize();
     if (position_ == TPosition::poScreenCenter) {
         // Centred by the outer size on the whole screen; each division drops
@@ -194,16 +227,17 @@ void TForm::Realign() {
 
 void TForm::InvalidateRect(const Rect& area) { dirty_.Mark(Intersect(area, ClientRect())); }
 
-bool TForm::CoveredAbove(std::size_t index, const Rect& area) const {
+bool TForm::CoveredAbove(std::size_t index, const Rect& deviceArea) const {
     // Buttons lie above every label and picture; among those, later ones
-    // lie above earlier ones.
+    // lie above earlier ones. Decided in device pixels, where a control
+    // paints exactly the pixels its mapped edges enclose.
     const bool windowed = index < controls_.size() && controls_[index]->IsWindowed();
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const TControl* control = controls_[i];
         const bool above = index >= controls_.size() ||
                            (control->IsWindowed() ? (!windowed || i > index) : (!windowed && i > index));
         if (above && control->Visible() && control->IsOpaque() &&
-            Intersect(control->BoundsRect(), area) == area)
+            Intersect(scale_.ToDevice(control->BoundsRect()), deviceArea) == deviceArea)
             return true;
     }
     return false;
@@ -216,7 +250,14 @@ void TForm::Repaint() {
         DirtyAreas& areas;
         ~ClearOnExit() { areas.Clear(); }
     } clear{dirty_};
-    for (const Rect& area : dirty_.Areas()) {
+    deviceAreas_.clear();
+    for (const Rect& marked : dirty_.Areas()) {
+        // Widened to whole device pixels: a pixel that a logical area only
+        // touches is painted and presented as a whole, so nothing moving
+        // leaves a sliver of itself behind at a fractional scale.
+        const Rect area = Intersect(scale_.Cover(marked), surface_.Bounds());
+        if (area.IsEmpty()) continue;
+        deviceAreas_.push_back(area);
         // What an opaque control above covers wholly is not painted at all.
         if (!CoveredAbove(controls_.size(), area)) surface_.Fill(area, color_, area);
         // Labels and pictures in creation order, then the buttons above them.
@@ -224,12 +265,12 @@ void TForm::Repaint() {
             for (std::size_t i = 0; i < controls_.size(); ++i) {
                 TControl* control = controls_[i];
                 if (!control->Visible() || control->IsWindowed() != windowed) continue;
-                const Rect clip = Intersect(area, control->BoundsRect());
+                const Rect clip = Intersect(area, scale_.ToDevice(control->BoundsRect()));
                 if (!clip.IsEmpty() && !CoveredAbove(i, clip)) control->Paint(surface_, clip);
             }
         }
     }
-    System().Present(handle_, surface_, dirty_.Areas());
+    if (!deviceAreas_.empty()) System().Present(handle_, surface_, deviceAreas_);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {

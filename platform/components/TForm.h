@@ -10,11 +10,13 @@
 
 #include "Colors.h"
 #include "ControlParent.h"
+#include "DeviceScale.h"
 #include "DirtyAreas.h"
 #include "FormClass.h"
 #include "Geometry.h"
 #include "NamedValue.h"
 #include "Published.h"
+#include "ScaledPictures.h"
 #include "Surface.h"
 #include "System.h"
 #include "TComponent.h"
@@ -110,9 +112,20 @@ public:
     bool NeedsRepaint() const { return !dirty_.Empty() || !moved_.empty(); }
     // Draws the marked areas into the surface and hands them to the system.
     void Repaint();
+    // The window's pixels: device pixels at Scale().
     const Surface& Canvas() const { return surface_; }
 
-    // Input from the system, in client pixels; `timeMs` on the system's
+    // The window's device scale (see System.h), and the news of the system
+    // about it: client sizes in device pixels.
+    const DeviceScale& Scale() const override { return scale_; }
+    const Image& ScaledPicture(const TPicture& picture, Size shown) override {
+        return pictures_.At(picture, shown, scale_);
+    }
+    void WindowResized(int deviceWidth, int deviceHeight);
+    void WindowScaleChanged(double scale, int deviceWidth, int deviceHeight);
+
+    // Input in logical client pixels (the system's device pixels mapped
+    // through Scale()); `timeMs` on the system's
     // clock decides, with the press before, whether a press is a double-click.
     void MouseDown(int x, int y, std::uint64_t timeMs);
     // The pointer while the left button is held: a pressed button shows
@@ -150,11 +163,12 @@ protected:
 
 private:
     void DestroyHandle();
+    void SetSizes(int width, int height, int deviceWidth, int deviceHeight);
     void AllocateSurface();
     void PlaceAtFirstShowing(const FrameExtents& frame);
     TControl* ControlAt(int x, int y) const;
     void InvalidateMoves();
-    bool CoveredAbove(std::size_t index, const Rect& area) const;
+    bool CoveredAbove(std::size_t index, const Rect& deviceArea) const;
     std::vector<TButton*> TabOrderedButtons() const;
     void FocusFirst();
     void FocusNext(bool backwards);
@@ -178,6 +192,11 @@ private:
     std::vector<TControl*> controls_;
     std::vector<TControl*> moved_;  // controls moved since the last repaint
     DirtyAreas dirty_;
+    std::vector<Rect> deviceAreas_;  // the dirty areas of a repaint, widened to device pixels
+    DeviceScale scale_;
+    ScaledPictures pictures_;
+    int deviceWidth_ = 0;
+    int deviceHeight_ = 0;
     Surface surface_;
 
     TControl* captured_ = nullptr;

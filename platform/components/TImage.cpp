@@ -56,5 +56,11 @@ bool TImage::IsOpaque() const {
 
 void TImage::Paint(Surface& surface, const Rect& clip) {
     if (!picture_) return;
-    surface.DrawImage(*picture_, PictureRect(), Intersect(clip, BoundsRect()));
+    // The picture as its window's scale shows it, scaled once and kept; a
+    // mapped rectangle a pixel wider or narrower than it repeats or drops
+    // that pixel's column or row.
+    const DeviceScale& scale = Parent()->Scale();
+    const Rect shown = PictureRect();
+    surface.DrawImage(Parent()->ScaledPicture(picture_, Size{shown.Width(), shown.Height()}),
+                      scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())));
 }

@@ -69,14 +69,19 @@ void TLabel::FontChanged() {
 }
 
 void TLabel::Paint(Surface& surface, const Rect& clip) {
-    if (!transparent_) surface.Fill(BoundsRect(), Color(), clip);
+    const DeviceScale& scale = Parent()->Scale();
+    const Rect bounds = scale.ToDevice(BoundsRect());
+    if (!transparent_) surface.Fill(bounds, Color(), clip);
     if (caption_.empty()) return;
-    const Typeface& font = Font.Resolve(ComponentHost::Required().System());
-    if (!linesValid_ || linesWidth_ != Width()) {
-        lines_ = LayOutText(caption_, font, Width(), alignment_, wordWrap_);
+    // Laid out in device pixels with the font at its device size, as a
+    // system lays out text for a dense screen.
+    const Typeface& font = Font.Resolve(ComponentHost::Required().System(), scale);
+    if (!linesValid_ || linesWidth_ != bounds.Width() || linesScale_ != scale) {
+        lines_ = LayOutText(caption_, font, bounds.Width(), alignment_, wordWrap_);
         linesValid_ = true;
-        linesWidth_ = Width();
+        linesWidth_ = bounds.Width();
+        linesScale_ = scale;
     }
     for (const TextLine& line : lines_)
-        font.DrawLine(surface, Left() + line.x, Top() + line.y, line.text, Font.Color, clip);
+        font.DrawLine(surface, bounds.left + line.x, bounds.top + line.y, line.text, Font.Color, clip);
 }

@@ -56,7 +56,8 @@ private:
 
     std::vector<TextLine> lines_;
     bool linesValid_ = false;
-    int linesWidth_ = 0;
+    int linesWidth_ = 0;  // device pixels, at linesScale_
+    DeviceScale linesScale_;
 };
 
 inline constexpr PropertyEntry<TComponent> kLabelProperties[] = {

@@ -4,6 +4,8 @@
 
 #include "Surface.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kFace = 0xC0C0C0;
@@ -17,66 +19,79 @@ constexpr Rect Inset(const Rect& r, int by) {
     return Rect{r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
-// One ring of one-pixel lines: `topLeft` on the top row and left column,
+// One ring of lines `line` pixels wide: `topLeft` on the top and left,
 // `bottomRight` on the others; the bottom-right colour owns both far corners.
-void DrawRing(Surface& surface, const Rect& r, std::uint32_t topLeft, std::uint32_t bottomRight,
+void DrawRing(Surface& surface, const Rect& r, int line, std::uint32_t topLeft, std::uint32_t bottomRight,
               const Rect& clip) {
     if (r.IsEmpty()) return;
-    surface.Fill(Rect{r.left, r.top, r.right - 1, r.top + 1}, topLeft, clip);
-    surface.Fill(Rect{r.left, r.top, r.left + 1, r.bottom - 1}, topLeft, clip);
-    surface.Fill(Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight, clip);
-    surface.Fill(Rect{r.right - 1, r.top, r.right, r.bottom}, bottomRight, clip);
+    surface.Fill(Rect{r.left, r.top, r.right - line, r.top + line}, topLeft, clip);
+    surface.Fill(Rect{r.left, r.top, r.left + line, r.bottom - line}, topLeft, clip);
+    surface.Fill(Rect{r.left, r.bottom - line, r.right, r.bottom}, bottomRight, clip);
+    surface.Fill(Rect{r.right - line, r.top, r.right, r.bottom}, bottomRight, clip);
 }
 
-// The focus rectangle inverts every other pixel, so it shows on any face and
-// two drawings would cancel out, as the system's own does.
-void DrawFocusDots(Surface& surface, const Rect& r, const Rect& clip) {
+// The focus rectangle inverts every other dot, so it shows on any face and
+// two drawings would cancel out, as the system's own does. A dot is `line`
+// pixels square.
+void DrawFocusDots(Surface& surface, const Rect& r, int line, const Rect& clip) {
     if (r.IsEmpty()) return;
     const Rect visible = Intersect(clip, surface.Bounds());
-    auto invert = [&](int x, int y) {
-        if (((x + y) & 1) == 0 && visible.Contains(x, y)) surface.Row(y)[x] ^= 0xFFFFFF;
+    // One side's dots, counted along it from its start; the count begins at
+    // the parity of the side's corner, so that one-pixel dots keep the
+    // parity of x + y all round.
+    auto side = [&](const Rect& band, bool horizontal) {
+        const Rect cut = Intersect(band, visible);
+        const int start = band.left + band.top;
+        for (int y = cut.top; y < cut.bottom; ++y) {
+            std::uint32_t* row = surface.Row(y);
+            for (int x = cut.left; x < cut.right; ++x) {
+                const int along = horizontal ? x - band.left : y - band.top;
+                if (((along / line + start) & 1) == 0) row[x] ^= 0xFFFFFF;
+            }
+        }
     };
-    for (int x = r.left; x < r.right; ++x) {
-        invert(x, r.top);
-        if (r.bottom - 1 > r.top) invert(x, r.bottom - 1);
-    }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        invert(r.left, y);
-        if (r.right - 1 > r.left) invert(r.right - 1, y);
-    }
+    const int thick = std::min({line, r.Width(), r.Height()});
+    side(Rect{r.left, r.top, r.right, r.top + thick}, true);
+    if (r.Height() > thick) side(Rect{r.left, std::max(r.bottom - thick, r.top + thick), r.right, r.bottom}, true);
+    const int top = r.top + thick;
+    const int bottom = r.bottom - thick;
+    if (bottom <= top) return;
+    side(Rect{r.left, top, r.left + thick, bottom}, false);
+    if (r.Width() > thick) side(Rect{std::max(r.right - thick, r.left + thick), top, r.right, bottom}, false);
 }
 
 }  // namespace
 
-void DrawClassicButtonFace(Surface& surface, const Rect& bounds, bool pressed, bool focused,
+void DrawClassicButtonFace(Surface& surface, const Rect& bounds, int line, bool pressed, bool focused,
                            std::string_view caption, const Typeface& font, std::uint32_t textRgb,
                            const Rect& clip) {
     if (bounds.IsEmpty()) return;
+    line = std::max(line, 1);
     Rect edge = bounds;
     // The focused button is the one Enter presses: it wears a black frame.
     if (focused) {
-        DrawRing(surface, edge, kFrame, kFrame, clip);
-        edge = Inset(edge, 1);
+        DrawRing(surface, edge, line, kFrame, kFrame, clip);
+        edge = Inset(edge, line);
     }
     if (pressed && focused) {
         // Pushed with the frame: one flat shadow line inside it.
-        DrawRing(surface, edge, kShadow, kShadow, clip);
-        surface.Fill(Inset(edge, 1), kFace, clip);
+        DrawRing(surface, edge, line, kShadow, kShadow, clip);
+        surface.Fill(Inset(edge, line), kFace, clip);
     } else if (pressed) {
-        DrawRing(surface, edge, kShadow, kHighlight, clip);
-        DrawRing(surface, Inset(edge, 1), kDarkShadow, kLight, clip);
-        surface.Fill(Inset(edge, 2), kFace, clip);
+        DrawRing(surface, edge, line, kShadow, kHighlight, clip);
+        DrawRing(surface, Inset(edge, line), line, kDarkShadow, kLight, clip);
+        surface.Fill(Inset(edge, 2 * line), kFace, clip);
     } else {
-        DrawRing(surface, edge, kHighlight, kDarkShadow, clip);
-        DrawRing(surface, Inset(edge, 1), kLight, kShadow, clip);
-        surface.Fill(Inset(edge, 2), kFace, clip);
+        DrawRing(surface, edge, line, kHighlight, kDarkShadow, clip);
+        DrawRing(surface, Inset(edge, line), line, kLight, kShadow, clip);
+        surface.Fill(Inset(edge, 2 * line), kFace, clip);
     }
 
-    const int shift = pressed ? 1 : 0;
+    const int shift = pressed ? line : 0;
     const int textLeft = bounds.left + (bounds.Width() - font.TextWidth(caption)) / 2 + shift;
     const int textTop = bounds.top + (bounds.Height() - font.LineHeight()) / 2 + shift;
     // The caption never paints over the edges, however long it is.
-    font.DrawLine(surface, textLeft, textTop, caption, textRgb, Intersect(clip, Inset(edge, 2)));
+    font.DrawLine(surface, textLeft, textTop, caption, textRgb, Intersect(clip, Inset(edge, 2 * line)));
 
-    if (focused) DrawFocusDots(surface, Inset(bounds, 4), clip);
+    if (focused) DrawFocusDots(surface, Inset(bounds, 4 * line), line, clip);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "DeviceScale.h"
 #include "SystemFonts.h"
 
 namespace {
@@ -20,6 +21,9 @@ WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
     record.handle = static_cast<WindowHandle>(windows.size() + 1);
     record.settings = settings;
     record.settings.icon = nullptr;
+    record.scale = DeviceScale(scale).Factor();
+    record.deviceWidth = DeviceScale(scale).Length(settings.clientWidth);
+    record.deviceHeight = DeviceScale(scale).Length(settings.clientHeight);
     windows.push_back(record);
     return record.handle;
 }
@@ -56,9 +60,13 @@ void HeadlessSystem::PlaceWindow(WindowHandle handle, int left, int top) {
 Rect HeadlessSystem::WindowBounds(WindowHandle handle) {
     const HeadlessWindow* record = Find(handle);
     if (!record) return {};
-    return Rect::FromSize(record->outerLeft, record->outerTop,
-                          record->settings.clientWidth + frame.left + frame.right,
-                          record->settings.clientHeight + frame.top + frame.bottom);
+    return Rect::FromSize(record->outerLeft, record->outerTop, record->deviceWidth + frame.left + frame.right,
+                          record->deviceHeight + frame.top + frame.bottom);
+}
+
+double HeadlessSystem::WindowScale(WindowHandle handle) {
+    const HeadlessWindow* record = Find(handle);
+    return record ? record->scale : 1.0;
 }
 
 void HeadlessSystem::DisposeWindow(WindowHandle handle) {
@@ -202,6 +210,23 @@ void HeadlessSystem::KeyFirst(::Key key) {
     up.event.kind = SystemEvent::Kind::KeyUp;
     queue_.push_front(std::move(up));
     queue_.push_front(std::move(down));
+}
+
+void HeadlessSystem::ChangeScale(double newScale, WindowHandle target) {
+    HeadlessWindow* record = FindMutable(target ? target : MainHandle());
+    if (!record) return;
+    const DeviceScale old(record->scale);
+    const DeviceScale changed(newScale);
+    record->scale = changed.Factor();
+    record->deviceWidth = changed.Length(old.LogicalLength(record->deviceWidth));
+    record->deviceHeight = changed.Length(old.LogicalLength(record->deviceHeight));
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::ScaleChanged;
+    event.window = record->handle;
+    event.scale = record->scale;
+    event.width = record->deviceWidth;
+    event.height = record->deviceHeight;
+    Push(event);
 }
 
 void HeadlessSystem::RequestClose(WindowHandle target) {

@@ -28,6 +28,7 @@ public:
     FrameExtents RevealWindow(WindowHandle handle) override;
     void PlaceWindow(WindowHandle handle, int left, int top) override;
     Rect WindowBounds(WindowHandle handle) override;
+    double WindowScale(WindowHandle handle) override;
     void ActivateWindow(WindowHandle handle) override { focused_ = handle; }
     void DisposeWindow(WindowHandle handle) override;
     void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override;
@@ -40,6 +41,9 @@ public:
     std::string programPath = "/usr/games/kistenflitz";
     int pixelsPerInch = 96;
     Size screen{1280, 1024};
+    // The device scale of the windows opened from now on: positions the
+    // test scripts and every size the seam reports are its device pixels.
+    double scale = 1.0;
     FrameExtents frame{4, 23, 4, 4};
     DoubleClickRule doubleClickRule;
     FontRequest messageFont{"DejaVu Sans", -12};
@@ -73,6 +77,9 @@ public:
     // A key pressed and released before anything else that is queued.
     void KeyFirst(::Key key);
     void RequestClose(WindowHandle target = 0);
+    // The window moves to a screen of another scale (or the main window, 0):
+    // its client becomes the same logical size in the new device pixels.
+    void ChangeScale(double newScale, WindowHandle target = 0);
     // Another program's window takes the keyboard focus from the focused
     // window (or from `target`); keys then go nowhere until one is activated.
     void LoseFocus(WindowHandle target = 0);

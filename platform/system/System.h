@@ -4,6 +4,17 @@
 // Windows program) and platform/web/ (the browser). The portable layer does
 // all the checking and bookkeeping, an implementation only does what its
 // line says; drawing is the portable layer's own, not a system's.
+//
+// Logical and device pixels. The program lives in logical pixels: the
+// description, the layout measure, hit testing and dirty areas. Each window
+// has a device scale s (WindowScale: device pixels per logical pixel, 1, 1.5,
+// 2, ...; it may change, see ScaleChanged). Everything the seam exchanges is
+// in device pixels: the screen and window geometry, the frame, the surface
+// it lends or is given, the areas presented, and the positions and sizes its
+// events report. The widget layer maps them (DeviceScale.h); a seam never
+// converts. The one exception is a window's size when it is opened:
+// WindowSettings asks in logical pixels, and the seam opens the client at
+// DeviceScale(s).Length(w) x Length(h) device pixels.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +46,7 @@ struct WindowSettings {
     WindowKind kind = WindowKind::Main;
     std::string caption;
     std::string applicationTitle;  // names the taskbar entry (window class, icon name)
-    int clientWidth = 0;
+    int clientWidth = 0;   // logical pixels: the one size the seam scales itself
     int clientHeight = 0;
     const Image* icon = nullptr;  // may be null; the taskbar entry's for a window that carries it
     WindowHandle owner = 0;       // a dialog's owner; 0: none (an error box before the main window)
@@ -51,17 +62,19 @@ enum class Key { Enter, Space, Tab, Escape, Other };
 
 struct SystemEvent {
     enum class Kind {
-        MouseDown,      // x, y in the window's client pixels; button; timeMs
-        MouseUp,        // x, y in client pixels (also outside the window); button
-        MouseMove,      // x, y in client pixels (also outside), while the left button is held
+        MouseDown,      // x, y in the window's client device pixels; button; timeMs
+        MouseUp,        // x, y in client device pixels (also outside the window); button
+        MouseMove,      // x, y in client device pixels (also outside), while the left button is held
         KeyDown,        // key, shift: for the window with the keyboard focus
         KeyUp,          // key: a key let go while the window has the focus
         FocusLost,      // the window lost the keyboard focus; comes before (or instead of) any
                         // release the system makes up for the keys then held
         CloseRequest,   // close button, Alt+F4, the window menu's close
         Quit,           // the system ends the program (SIGTERM, session end); no window
-        ClientResized,  // width, height: the client area's new size
+        ClientResized,  // width, height: the client area's new size in device pixels
         Exposed,        // the system lost the window's pixels: repaint all
+        ScaleChanged,   // scale; width, height: the window's new device scale and client size
+                        // (another monitor, the browser's zoom, a rotation); lent pixels are void
     };
     Kind kind = Kind::Exposed;
     WindowHandle window = 0;
@@ -73,10 +86,11 @@ struct SystemEvent {
     bool shift = false;
     int width = 0;
     int height = 0;
+    double scale = 1.0;
 };
 
 // Two presses make a double-click when the second comes within `timeMs` of
-// the first and inside a box of width x height pixels centred on it.
+// the first and inside a box of width x height logical pixels centred on it.
 struct DoubleClickRule {
     std::uint64_t timeMs = 500;
     int width = 4;
@@ -106,9 +120,11 @@ public:
     // --- the program and its screen ---
     // The program file's path, for the application title.
     virtual std::string ProgramPath() = 0;
-    // Pixels per inch of the screen the window opens on.
+    // The logical pixels per inch the layout measure works with: 96 on
+    // every screen, since a dense screen is a device scale, not another
+    // number of pixels per inch. (The player may ask for another: --ppi.)
     virtual int PixelsPerInch() = 0;
-    // Size of the whole screen, taskbar included.
+    // Size of the whole screen in device pixels, taskbar included.
     virtual Size ScreenSize() = 0;
 
     // --- windows ---
@@ -123,7 +139,7 @@ public:
     // Gives the window the keyboard focus again (after a dialog closed).
     virtual void ActivateWindow(WindowHandle window) = 0;
     virtual void DisposeWindow(WindowHandle window) = 0;
-    // Copies the given areas of `surface` to the window's client area.
+    // Copies the given areas (device pixels) of `surface` to the window's client area.
     virtual void Present(WindowHandle window, const Surface& surface, std::span<const Rect> areas) = 0;
 
     // --- events and waiting ---
@@ -142,6 +158,12 @@ public:
     virtual FontRequest MessageFont() = 0;
 
     // --- optional entries: a system that lacks the thing keeps the default ---
+    // The window's device scale, fixed from its opening until a ScaleChanged
+    // event says otherwise. 1: a system that knows no density.
+    virtual double WindowScale(WindowHandle /*window*/) { return 1.0; }
+    // The device scale the player asked for (the command line); it wins
+    // over the desktop's. Called before the first window opens.
+    virtual void RequestScale(double /*scale*/) {}
     // Lets the window's own pixels (its client area of exactly width x
     // height) be the surface its form paints into, so that Present copies
     // nothing. Valid until the window changes size or goes. False: the

@@ -11,11 +11,18 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
+// The device scale of the headless window the game opens.
+struct AtScale {
+    double factor = 1.0;
+};
+
 class Game {
 public:
     // The calendar clock starts at `firstSecond` and runs with the loop's
     // clock; tests may replace it.
-    explicit Game(std::int64_t firstSecond = 1'700'000'000) {
+    explicit Game(std::int64_t firstSecond = 1'700'000'000) : Game(AtScale{}, firstSecond) {}
+    explicit Game(AtScale scale, std::int64_t firstSecond = 1'700'000'000) {
+        system.scale = scale.factor;
         Treffer = 0;
         for (auto* table : {PosKerze, PosKerzea, PosKerzeb})
             for (int j = 0; j < kPlacesPerTable; ++j) table[j] = {};
@@ -32,9 +39,12 @@ public:
     void Settle() { RunFor(*application, system, 0); }
     bool Ended() const { return application->Terminated(); }
 
+    // A click on the control's middle: the first device pixel of its middle
+    // logical pixel.
     void Click(const TControl& control) {
         const Rect r = control.BoundsRect();
-        system.Click(r.left + r.Width() / 2, r.top + r.Height() / 2);
+        const DeviceScale& scale = form().Scale();
+        system.Click(scale.Edge(r.left + r.Width() / 2), scale.Edge(r.top + r.Height() / 2));
         Settle();
     }
     // The one shown target; fails the test if it is not exactly one.

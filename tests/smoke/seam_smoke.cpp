@@ -41,7 +41,7 @@ Image MakeIcon() {
 void Paint(System& system, WindowHandle window, Surface& surface, const Typeface& font, std::uint32_t colour) {
     surface.Fill(surface.Bounds(), colour, surface.Bounds());
     font.DrawLine(surface, 10, 10, "Päckchen", 0xFFFFFF, surface.Bounds());
-    DrawClassicButtonFace(surface, Rect::FromSize(100, 55, 90, 36), false, true, "Start", font, 0x000000,
+    DrawClassicButtonFace(surface, Rect::FromSize(100, 55, 90, 36), 1, false, true, "Start", font, 0x000000,
                           surface.Bounds());
     const Rect all = surface.Bounds();
     system.Present(window, surface, std::span<const Rect>(&all, 1));

@@ -1,0 +1,102 @@
+// Area resampling in whole numbers: a source pixel is `to` units wide and a
+// target pixel `from` units, so every overlap is an exact integer weight.
+#include "ImageScaling.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Tap {
+    int index;   // source pixel
+    int weight;  // overlap in units; the taps of one target pixel sum to `from`
+};
+
+// For each target pixel along one axis, the source pixels it covers.
+struct AxisTaps {
+    std::vector<Tap> taps;
+    std::vector<std::size_t> first;  // target pixel i uses taps[first[i] .. first[i + 1])
+};
+
+AxisTaps TapsFor(int from, int to) {
+    AxisTaps axis;
+    axis.first.reserve(static_cast<std::size_t>(to) + 1);
+    for (int i = 0; i < to; ++i) {
+        axis.first.push_back(axis.taps.size());
+        // The target pixel spans [i * from, (i + 1) * from); source pixel j
+        // spans [j * to, (j + 1) * to).
+        const std::int64_t begin = std::int64_t{i} * from;
+        const std::int64_t end = begin + from;
+        for (std::int64_t j = begin / to; j * to < end && j < from; ++j) {
+            const std::int64_t overlap = std::min(end, (j + 1) * to) - std::max(begin, j * to);
+            if (overlap > 0) axis.taps.push_back(Tap{static_cast<int>(j), static_cast<int>(overlap)});
+        }
+    }
+    axis.first.push_back(axis.taps.size());
+    return axis;
+}
+
+}  // namespace
+
+Image StretchImageByRepetition(const Image& source, int width, int height) {
+    Image result;
+    if (source.IsEmpty() || width <= 0 || height <= 0) return result;
+    result.width = width;
+    result.height = height;
+    result.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const std::int64_t sy = std::int64_t{y} * source.height / height;
+        for (int x = 0; x < width; ++x) {
+            const std::int64_t sx = std::int64_t{x} * source.width / width;
+            result.pixels[static_cast<std::size_t>(y) * width + x] =
+                source.pixels[static_cast<std::size_t>(sy) * source.width + static_cast<std::size_t>(sx)];
+        }
+    }
+    return result;
+}
+
+Image ScaleImageByArea(const Image& source, int width, int height) {
+    Image result;
+    if (source.IsEmpty() || width <= 0 || height <= 0) return result;
+    result.width = width;
+    result.height = height;
+    result.pixels.resize(static_cast<std::size_t>(width) * height);
+    const AxisTaps columns = TapsFor(source.width, width);
+    const AxisTaps rows = TapsFor(source.height, height);
+
+    // Across first: each source row becomes `width` sums of four channels,
+    // not yet divided, so that nothing is rounded twice.
+    std::vector<std::uint64_t> across(static_cast<std::size_t>(source.height) * width * 4);
+    for (int y = 0; y < source.height; ++y) {
+        const Pixel* row = source.pixels.data() + static_cast<std::size_t>(y) * source.width;
+        std::uint64_t* out = across.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
+            for (std::size_t t = columns.first[x]; t < columns.first[x + 1]; ++t) {
+                const Pixel p = row[columns.taps[t].index];
+                const std::uint64_t w = static_cast<std::uint64_t>(columns.taps[t].weight);
+                out[0] += AlphaOf(p) * w;
+                out[1] += RedOf(p) * w;
+                out[2] += GreenOf(p) * w;
+                out[3] += BlueOf(p) * w;
+            }
+        }
+    }
+
+    const std::uint64_t total = std::uint64_t(source.width) * std::uint64_t(source.height);
+    auto channel = [total](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + total / 2) / total); };
+    for (int y = 0; y < height; ++y) {
+        Pixel* out = result.pixels.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (std::size_t t = rows.first[y]; t < rows.first[y + 1]; ++t) {
+                const std::uint64_t* in =
+                    across.data() + (static_cast<std::size_t>(rows.taps[t].index) * width + x) * 4;
+                const std::uint64_t w = static_cast<std::uint64_t>(rows.taps[t].weight);
+                for (int c = 0; c < 4; ++c) sum[c] += in[c] * w;
+            }
+            out[x] = MakePixel(channel(sum[1]), channel(sum[2]), channel(sum[3]), channel(sum[0]));
+        }
+    }
+    return result;
+}

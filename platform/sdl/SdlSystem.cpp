@@ -308,7 +308,8 @@ private:
     void StartVideo(const std::string& className) {
         if (videoStarted_) return;
         // SDL reads the class from the environment when the video system
-        // starts; its hint of the same name is not consulted on X11.
+        // starts (on Wayland too, as the application's id); its hint of
+        // the same name is not consulted on X11.
         if (!className.empty()) setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
         // A software window surface: with acceleration SDL loads the whole
         // OpenGL stack (ten times the memory, dozens of threads) to blit.
@@ -338,6 +339,9 @@ private:
             throw ENoDisplay("Kistenflitz needs a display: SDL found only its invisible \"" + name +
                              "\" driver");
         }
+        // SDL's Wayland driver has no software window surface: without a
+        // renderer behind it the window would get no pixels and never show.
+        if (name == "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     }
 
     static void SetIcon(SDL_Window* window, const Image& icon) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game and the bare SDL baseline (bench/bare_baseline.cpp) side by
 # side in one private Xvfb and prints what the game costs as a ratio of the
-# baseline: start to first frame, peak RSS, CPU over a 30-s round, system
-# calls per second on the start screen and in a round, pushes and pixels per
-# jump. Rerun it after any change; it builds what it needs first. The system
+# baseline: start to first frame (wall clock and processor time), peak RSS,
+# CPU over a 30-s round, system calls per second on the start screen and in
+# a round, pushes and pixels per jump. Rerun it after any change; it builds what it needs first. The system
 # calls by name are kept in build/default/bench/compare/.
 #   bench/compare.sh [--startups N]     (5 start-ups each by default)
 # Installs what it needs (Xvfb, xdotool, strace) from tools/install-deps.sh.
@@ -77,12 +77,17 @@ syscalls_per_s() {
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 echo "Start to first frame, median of $startups start-ups"
+# The processor time is read the moment the probe has seen the frame.
 for _ in $(seq "$startups"); do
-    read -r pid ms < <(launch Kistenflitz "$game"); pids+=("$pid"); echo "$ms" >>"$tmp/start-game"; stop "$pid"
-    read -r pid ms < <(launch kf-bare-baseline "$bare"); pids+=("$pid"); echo "$ms" >>"$tmp/start-bare"; stop "$pid"
+    read -r pid ms < <(launch Kistenflitz "$game"); pids+=("$pid"); cpu_ms "$pid" >>"$tmp/cpu-start-game"
+    echo >>"$tmp/cpu-start-game"; echo "$ms" >>"$tmp/start-game"; stop "$pid"
+    read -r pid ms < <(launch kf-bare-baseline "$bare"); pids+=("$pid"); cpu_ms "$pid" >>"$tmp/cpu-start-bare"
+    echo >>"$tmp/cpu-start-bare"; echo "$ms" >>"$tmp/start-bare"; stop "$pid"
 done
 start_game=$(median <"$tmp/start-game")
 start_bare=$(median <"$tmp/start-bare")
+cpu_start_game=$(median <"$tmp/cpu-start-game")
+cpu_start_bare=$(median <"$tmp/cpu-start-bare")
 
 echo "Both running: 10 s on the start screen, a 30-s round, 10 s of another round"
 read -r game_pid _ < <(launch Kistenflitz "$game"); pids+=("$game_pid")
@@ -129,6 +134,7 @@ pixels_bare=3700
 printf '\n%-36s %12s %12s %8s\n' "" "game" "baseline" "ratio"
 row() { printf '%-36s %12s %12s %8s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
 row "start to first frame (ms)" "$start_game" "$start_bare"
+row "CPU to first frame (ms)" "$cpu_start_game" "$cpu_start_bare"
 row "peak RSS (KiB)" "$rss_game" "$rss_bare"
 row "CPU over a 30-s round (ms)" "$cpu_game" "$cpu_bare"
 row "system calls/s, start screen" "$idle_game" "$idle_bare"

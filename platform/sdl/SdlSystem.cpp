@@ -127,18 +127,11 @@ public:
         SDL_PumpEvents();
         // The window manager states the frame only after mapping; without
         // one the borders are zero at once.
-        const std::uint64_t giveUp = SDL_GetTicks64() + 100;
-        int top = 0, left = 0, bottom = 0, right = 0;
-        while (SDL_GetWindowBordersSize(record->window, &top, &left, &bottom, &right) != 0) {
-            if (SDL_GetTicks64() >= giveUp) {
-                top = left = bottom = right = 0;
-                break;
-            }
-            SDL_Delay(10);
-            SDL_PumpEvents();
-        }
-        record->frame = FrameExtents{left, top, right, bottom};
-        X11KeepMaximiseOffered(record->window);
+        record->frame = AwaitFrame(record->window, nullptr);
+        // Offering maximise changes what the window manager allows, and
+        // with it the frame (openbox adds its bottom handle): the window
+        // is centred by the frame as it is finally drawn.
+        if (X11KeepMaximiseOffered(record->window)) record->frame = AwaitFrame(record->window, &record->frame);
         return record->frame;
     }
 
@@ -311,6 +304,10 @@ private:
         // starts (on Wayland too, as the application's id); its hint of
         // the same name is not consulted on X11.
         if (!className.empty()) setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
+        // The windows take no text, only the keys of their buttons: the X
+        // input method need not parse the locale's Compose table, which
+        // would cost a third of the start-up's processor time.
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
         // A software window surface: with acceleration SDL loads the whole
         // OpenGL stack (ten times the memory, dozens of threads) to blit.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -342,6 +339,24 @@ private:
         // SDL's Wayland driver has no software window surface: without a
         // renderer behind it the window would get no pixels and never show.
         if (name == "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    }
+
+    // The frame once the window manager has stated it (zeros without one,
+    // after a short wait); with `before`, once it differs from that one.
+    static FrameExtents AwaitFrame(SDL_Window* window, const FrameExtents* before) {
+        const std::uint64_t giveUp = SDL_GetTicks64() + 100;
+        for (;;) {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+                const FrameExtents frame{left, top, right, bottom};
+                if (!before || frame.left != before->left || frame.top != before->top ||
+                    frame.right != before->right || frame.bottom != before->bottom)
+                    return frame;
+            }
+            if (SDL_GetTicks64() >= giveUp) return before ? *before : FrameExtents{};
+            SDL_Delay(10);
+            SDL_PumpEvents();
+        }
     }
 
     static void SetIcon(SDL_Window* window, const Image& icon) {

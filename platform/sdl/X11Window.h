@@ -17,8 +17,8 @@ void X11SetFixedBorderWithMaximise(SDL_Window* window);
 // maximise to a window they may not resize. Then they may resize it, but in
 // steps larger than any screen, so that no drag of an edge changes its size,
 // while a maximised window is not held to the steps. Leaves windows that SDL
-// did not create resizable alone.
-void X11KeepMaximiseOffered(SDL_Window* window);
+// did not create resizable alone. True when it changed the hints.
+bool X11KeepMaximiseOffered(SDL_Window* window);
 
 // The name of the window's taskbar entry (WM_ICON_NAME, _NET_WM_ICON_NAME),
 // while the title bar keeps the window's caption.
@@ -38,8 +38,9 @@ void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner);
 // take that window's destruction, requested next on the first connection,
 // before the message, which then fails with BadWindow. This wait blocks on
 // the X connection itself (any of our windows names it), so no wake-up is
-// ever sent. Returns 1 with an event, 0 when `timeoutMs` (-1: none) passed
-// or an X event or a signal came that made no event.
+// ever sent. It reads the connection once per wake-up, not at every look.
+// Returns 1 with an event, 0 when `timeoutMs` (-1: none) passed or an X
+// event or a signal came that made no event.
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs);
 
 // Call before SDL_Init: X errors that arrive long after the request that

@@ -9,13 +9,7 @@ include(cmake/Win32Resources.cmake)
 add_subdirectory(platform)
 add_subdirectory(form)
 add_subdirectory(game)
-
-# The program's own WinMain under another name: for this compiler WinMain is
-# always the C function the system calls, and that one is the Win32 entry's.
-add_library(kf_winmain STATIC app/WinMain.cpp)
-target_include_directories(kf_winmain PRIVATE app)
-target_compile_definitions(kf_winmain PRIVATE WinMain=ProgramWinMain)
-target_link_libraries(kf_winmain PUBLIC kf_game)
+add_subdirectory(app)  # kf_winmain, the program's WinMain
 
 # kf_windows_program(<target> RESOURCES <library> [OUTPUT_NAME name]
 #   [OUTPUT_DIRECTORY dir]): the game with the given resources over the

@@ -7,7 +7,7 @@
 # preset configures the test suite, which needs GoogleTest to configure.
 KF_BUILD_PACKAGES=(
     cmake make g++ pkg-config
-    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev libx11-dev
+    libsdl2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libx11-dev
     googletest libgtest-dev
 )
 # Running it: fontconfig finds the fonts, Comic Neue stands in for the
@@ -21,10 +21,11 @@ KF_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db
 # screenshots (ImageMagick), under real window managers (openbox, icewm)
 # steered with wmctrl (x11-utils has xprop and xwininfo); benchmarks build
 # when Google Benchmark is there, and bench/compare.sh counts system calls
-# with strace; the fuzz targets need clang with its libFuzzer runtime.
+# with strace beside a bare SDL2 + SDL2_ttf program; the fuzz targets need
+# clang with its libFuzzer runtime.
 KF_TEST_PACKAGES=(
     "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}" "${KF_PACKAGING_PACKAGES[@]}"
-    libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl strace
+    libbenchmark-dev libsdl2-ttf-dev xvfb xauth xdotool x11-utils imagemagick openbox icewm wmctrl strace
     clang libclang-rt-14-dev
 )
 # The Windows program: cross-compiled with mingw-w64 (windres for its
@@ -33,11 +34,14 @@ KF_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine w
 KF_TEST_PACKAGES+=("${KF_WINDOWS_PACKAGES[@]}")
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
 # The browser version (tools/web-test.sh): Emscripten builds it, the page
-# ships the fonts of these packages, headless Chromium plays it.
+# ships the fonts of these packages cut by fonttools, binaryen shrinks the
+# wasm, brotli and gzip compress the site; headless Chromium plays it.
 KF_WEB_PACKAGES=(
-    cmake make g++ emscripten fonts-comic-neue fonts-dejavu-core
+    cmake make g++ emscripten binaryen fonts-comic-neue fonts-dejavu-core fonttools brotli gzip
     chromium chromium-driver python3-selenium
 )
+# Measuring it (tools/web-lighthouse.sh, not a test): npm fetches Lighthouse.
+KF_WEB_MEASURE_PACKAGES=("${KF_WEB_PACKAGES[@]}" npm)
 
 kf_is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

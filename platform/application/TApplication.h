@@ -27,7 +27,7 @@ std::string ApplicationTitleFromPath(std::string_view path);
 
 class TApplication : public TComponent, public ComponentHost {
 public:
-    TApplication(::System& system, const ResourceTable& resources);
+    TApplication(System& system, const ResourceTable& resources);
     ~TApplication() override;
 
     void Initialize() {}
@@ -62,7 +62,7 @@ public:
     const TPicture& Icon() const { return icon_; }
     const Image* TaskbarIcon() const override { return icon_.get(); }
     TForm* MainForm() const override { return mainForm_; }
-    ::System& System() const override { return system_; }
+    System& Seam() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }
     TimerQueue& Timers() override { return timers_; }
     DoubleClickTracker& DoubleClicks() override { return doubleClicks_; }
@@ -80,7 +80,7 @@ private:
     bool RepaintOne();
     void ShowErrorBox(const std::string& text);
 
-    ::System& system_;
+    System& system_;
     const ResourceTable& resources_;
     std::string title_;
     TPicture icon_;

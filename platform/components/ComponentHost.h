@@ -26,7 +26,7 @@ public:
         return *running_;
     }
 
-    virtual ::System& System() const = 0;
+    virtual System& Seam() const = 0;
     virtual TimerQueue& Timers() = 0;
     virtual DoubleClickTracker& DoubleClicks() = 0;
 

@@ -99,7 +99,7 @@ TErrorBox::TErrorBox(const std::string& caption, const std::string& text) : TFor
 }
 
 void TErrorBox::ArrangeFor(const std::string& text) {
-    const FontRequest request = System().MessageFont();
+    const FontRequest request = Seam().MessageFont();
     for (TFont* font : {&message_->Font, &ok_->Font}) {
         font->Name = request.name;
         font->Height = request.height;
@@ -108,7 +108,7 @@ void TErrorBox::ArrangeFor(const std::string& text) {
     message_->FontChanged();
     ok_->FontChanged();
 
-    const Typeface& font = message_->Font.Resolve(System());
+    const Typeface& font = message_->Font.Resolve(Seam());
     const std::vector<TextLine> lines = LayOutText(text, font, kMaxTextWidth, TAlignment::taLeftJustify, true);
     int textWidth = 0;
     int textHeight = font.LineHeight();

@@ -30,7 +30,7 @@ TForm::~TForm() {
 
 const FormClassInfo& TForm::ClassInfo() const { return kPlainFormInfo; }
 
-::System& TForm::System() const { return ComponentHost::Required().System(); }
+System& TForm::Seam() const { return ComponentHost::Required().Seam(); }
 
 // The window takes these when it is created: a later change is only stored.
 void TForm::SetCaption(std::string value) {
@@ -99,7 +99,7 @@ void TForm::SetSizes(int width, int height, int deviceWidth, int deviceHeight) {
 void TForm::AllocateSurface() {
     // Painting straight into the window's pixels saves a copy of every
     // repaint and a window's worth of memory, where the system allows it.
-    if (!ComponentHost::Required().System().LendWindowPixels(handle_, surface_, deviceWidth_, deviceHeight_))
+    if (!ComponentHost::Required().Seam().LendWindowPixels(handle_, surface_, deviceWidth_, deviceHeight_))
         surface_.Resize(deviceWidth_, deviceHeight_);
 }
 
@@ -118,9 +118,9 @@ void TForm::CreateHandle() {
     // with it the program's icon.
     if (windowKind_ == WindowKind::ModalDialog && !settings.owner && !settings.icon)
         settings.icon = host.TaskbarIcon();
-    handle_ = host.System().OpenWindow(settings);
+    handle_ = host.Seam().OpenWindow(settings);
     host.WindowOpened(*this);
-    scale_ = DeviceScale(host.System().WindowScale(handle_));
+    scale_ = DeviceScale(host.Seam().WindowScale(handle_));
     pictures_.Clear();
     deviceWidth_ = scale_.Length(clientWidth_);
     deviceHeight_ = scale_.Length(clientHeight_);
@@ -138,13 +138,13 @@ void TForm::DestroyHandle() {
     ComponentHost* host = ComponentHost::Running();
     if (!host) return;
     host->WindowClosed(*this);
-    host->System().DisposeWindow(handle);
+    host->Seam().DisposeWindow(handle);
 }
 
 void TForm::Show() {
     CreateHandle();
     if (shown_) return;
-    const FrameExtents frame = System().RevealWindow(handle_);
+    const FrameExtents frame = Seam().RevealWindow(handle_);
     if (!placed_) PlaceAtFirstShowing(frame);
     shown_ = true;
     InvalidateAll();
@@ -153,7 +153,7 @@ void TForm::Show() {
 
 void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {
     placed_ = true;
-    ::System& system = System();
+    System& system = Seam();
     // The screen, the frame and the window's place are the system's device pixels.
     const int outerWidth = deviceWidth_ + frame.left + frame.right;
     const int outerHeight = deviceHeight_ + frame.top + frame.bottom;
@@ -270,7 +270,7 @@ void TForm::Repaint() {
             }
         }
     }
-    if (!deviceAreas_.empty()) System().Present(handle_, surface_, deviceAreas_);
+    if (!deviceAreas_.empty()) Seam().Present(handle_, surface_, deviceAreas_);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -292,7 +292,7 @@ void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
     auto* button = dynamic_cast<TButton*>(captured_);
     const TComponent* window = button ? static_cast<TComponent*>(button) : this;
     ComponentHost* host = ComponentHost::Running();
-    const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->System().DoubleClick());
+    const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->Seam().DoubleClick());
     if (!captured_) return;
     if (button) {
         // A push button treats the second press of a double-click as a press.

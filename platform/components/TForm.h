@@ -153,9 +153,9 @@ public:
     WindowHandle Handle() const { return handle_; }
 
     // The system the form draws with.
-    ::System& System() const;
+    System& Seam() const;
     // The calendar time of that system, in whole seconds since 1970-01-01 UTC.
-    std::int64_t CalendarSeconds() const { return System().CalendarSeconds(); }
+    std::int64_t CalendarSeconds() const { return Seam().CalendarSeconds(); }
 
 protected:
     // What kind of system window the form asks for.

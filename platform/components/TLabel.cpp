@@ -75,7 +75,7 @@ void TLabel::Paint(Surface& surface, const Rect& clip) {
     if (caption_.empty()) return;
     // Laid out in device pixels with the font at its device size, as a
     // system lays out text for a dense screen.
-    const Typeface& font = Font.Resolve(ComponentHost::Required().System(), scale);
+    const Typeface& font = Font.Resolve(ComponentHost::Required().Seam(), scale);
     if (!linesValid_ || linesWidth_ != bounds.Width() || linesScale_ != scale) {
         lines_ = LayOutText(caption_, font, bounds.Width(), alignment_, wordWrap_);
         linesValid_ = true;

@@ -40,7 +40,7 @@ void TTimer::Update() {
     }
     TimerQueue& queue = host->Timers();
     queue.Stop(*this);
-    if (shouldRun) queue.Start(*this, host->System().NowMs());
+    if (shouldRun) queue.Start(*this, host->Seam().NowMs());
 }
 
 void TTimer::Tick() {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DeviceScale.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 namespace {
 // A loop that waits this often in a row without time moving and without
@@ -191,7 +191,7 @@ void HeadlessSystem::LoseFocus(WindowHandle target) {
     Push(event);
 }
 
-void HeadlessSystem::Key(::Key key, bool shift) {
+void HeadlessSystem::Keystroke(Key key, bool shift) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::KeyDown;
     event.key = key;
@@ -201,7 +201,7 @@ void HeadlessSystem::Key(::Key key, bool shift) {
     Push(event);
 }
 
-void HeadlessSystem::KeyFirst(::Key key) {
+void HeadlessSystem::KeystrokeFirst(Key key) {
     Scheduled down;
     down.atMs = now_;
     down.event.kind = SystemEvent::Kind::KeyDown;

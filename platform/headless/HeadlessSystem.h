@@ -73,9 +73,9 @@ public:
     void Release(int x, int y, WindowHandle target = 0);
     void Click(int x, int y, WindowHandle target = 0) { Press(x, y, target); Release(x, y, target); }
     void DoubleClick(int x, int y) { Click(x, y); Click(x, y); }
-    void Key(::Key key, bool shift = false);
+    void Keystroke(Key key, bool shift = false);
     // A key pressed and released before anything else that is queued.
-    void KeyFirst(::Key key);
+    void KeystrokeFirst(Key key);
     void RequestClose(WindowHandle target = 0);
     // The window moves to a screen of another scale (or the main window, 0):
     // its client becomes the same logical size in the new device pixels.

@@ -18,7 +18,7 @@
 #include "SdlEvents.h"
 #include "Signals.h"
 #include "Surface.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 #include "X11Window.h"
 
 namespace {

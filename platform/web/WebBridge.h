@@ -1,4 +1,4 @@
-// The page's side of the browser seam: functions of platform/web/page_seam.js,
+// The page's side of the browser seam: functions of platform/web/bridge.js,
 // called from C++. Plain C types only; no Emscripten header needed to read it.
 #pragma once
 
@@ -13,8 +13,8 @@ void kf_window_place(int window, int outerLeft, int outerTop);
 void kf_window_bounds(int window, int* leftTopWidthHeight);
 void kf_window_activate(int window);
 void kf_window_dispose(int window);
-void kf_window_present(int window, const std::uint32_t* pixels, int surfaceWidth, int surfaceHeight,
-                       const int* leftTopRightBottom, int areaCount);
+// Puts width x height pixels, bytes R, G, B, A, at (left, top) of the client area.
+void kf_window_present(int window, const std::uint32_t* rgba, int left, int top, int width, int height);
 void kf_screen_size(int* widthHeight);
 
 // Input: a queue the page's listeners fill. The fields are those of kf_event_fields.
@@ -22,6 +22,10 @@ int kf_event_poll(int* fields);
 // Sleeps (through Asyncify) until an event is queued or `timeoutMs` has
 // passed (negative: no limit). 1 when an event waits.
 int kf_event_wait(double timeoutMs);
+// Lets the browser run its own tasks (paint, input) before the program goes
+// on, as the wait does but without waiting for anything, once the program
+// has run for `sliceMs` since it last woke (0: at once).
+int kf_yield(double sliceMs);
 
 // Text through the canvas, in a CSS font such as `bold 35px "Comic Neue"`.
 void kf_font_metrics(const char* family, int* unitsEmAscentDescentUnderlineThickness);
@@ -52,6 +56,6 @@ enum kf_event_fields {
     kfEventFieldCount
 };
 
-// What the page reports, as numbers (page_seam.js uses the same ones).
-enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed };
+// What the page reports, as numbers (page.js uses the same ones).
+enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed, kfMouseMove, kfFocusLost };
 enum kf_event_key { kfKeyEnter, kfKeySpace, kfKeyTab, kfKeyEscape };

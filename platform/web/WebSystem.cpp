@@ -45,6 +45,14 @@ bool ToSystemEvent(const int (&fields)[kfEventFieldCount], SystemEvent& event) {
             event.kind = fields[kfEventKind] == kfKeyDown ? Kind::KeyDown : Kind::KeyUp;
             event.shift = fields[kfEventShift] != 0;
             return ToKey(fields[kfEventKey], event.key);
+        case kfMouseMove:
+            event.kind = Kind::MouseMove;
+            event.x = fields[kfEventX];
+            event.y = fields[kfEventY];
+            return true;
+        case kfFocusLost:
+            event.kind = Kind::FocusLost;
+            return true;
         case kfCloseRequest:
             event.kind = Kind::CloseRequest;
             return true;
@@ -97,6 +105,10 @@ public:
                                           settings.caption.c_str(), settings.clientWidth, settings.clientHeight,
                                           icon ? icon->pixels.data() : nullptr, icon ? icon->width : 0,
                                           icon ? icon->height : 0, static_cast<int>(settings.owner));
+        // The start-up would be one long task from the program's first line
+        // to its first wait: the browser gets its turn between making the
+        // window's contents and showing them (the window is still hidden).
+        kf_yield(0);
         return static_cast<WindowHandle>(handle);
     }
 
@@ -120,17 +132,25 @@ public:
 
     void DisposeWindow(WindowHandle window) override { kf_window_dispose(static_cast<int>(window)); }
 
+    // Each area goes over in the canvas's own byte order (R, G, B, A), turned
+    // here rather than pixel by pixel in the page's script.
     void Present(WindowHandle window, const Surface& surface, std::span<const Rect> areas) override {
-        if (surface.Width() == 0 || surface.Height() == 0) return;
-        edges_.clear();
         for (const Rect& area : areas) {
             const Rect r = Intersect(area, surface.Bounds());
             if (r.IsEmpty()) continue;
-            edges_.insert(edges_.end(), {r.left, r.top, r.right, r.bottom});
+            const int width = r.Width();
+            // Kept between presents: after the first whole window nothing grows.
+            canvasPixels_.resize(std::max(canvasPixels_.size(), static_cast<std::size_t>(width) * r.Height()));
+            std::uint32_t* out = canvasPixels_.data();
+            for (int y = r.top; y < r.bottom; ++y) {
+                const std::uint32_t* row = surface.Row(y) + r.left;
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t p = row[x];  // 0x00RRGGBB
+                    *out++ = 0xff000000u | (p & 0x00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                }
+            }
+            kf_window_present(static_cast<int>(window), canvasPixels_.data(), r.left, r.top, width, r.Height());
         }
-        if (edges_.empty()) return;
-        kf_window_present(static_cast<int>(window), surface.Row(0), surface.Width(), surface.Height(),
-                          edges_.data(), static_cast<int>(edges_.size() / 4));
     }
 
     bool PollEvent(SystemEvent& event) override {
@@ -165,7 +185,7 @@ public:
 
 
 private:
-    std::vector<int> edges_;
+    std::vector<std::uint32_t> canvasPixels_;
 };
 
 }  // namespace

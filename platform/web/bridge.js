@@ -1,6 +1,6 @@
 // The functions of WebBridge.h, linked into the program with --js-library:
 // they only turn the program's pointers into values and call the page's side
-// (kfPage, from page.js), which does the work.
+// (kfPage from page.js, kfText from page_text.js), which does the work.
 mergeInto(LibraryManager.library, {
   kf_window_open: function (dialog, caption, width, height, iconPixels, iconWidth, iconHeight, owner) {
     var icon = iconPixels ? HEAPU32.subarray(iconPixels >> 2, (iconPixels >> 2) + iconWidth * iconHeight) : null;
@@ -21,9 +21,8 @@ mergeInto(LibraryManager.library, {
   kf_window_dispose: function (window) {
     kfPage.disposeWindow(window);
   },
-  kf_window_present: function (window, pixels, surfaceWidth, surfaceHeight, edges, count) {
-    var source = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + surfaceWidth * surfaceHeight);
-    kfPage.present(window, source, surfaceWidth, HEAP32.subarray(edges >> 2, (edges >> 2) + 4 * count));
+  kf_window_present: function (window, rgba, left, top, width, height) {
+    kfPage.present(window, new Uint8ClampedArray(HEAPU8.buffer, rgba, 4 * width * height), left, top, width, height);
   },
   kf_screen_size: function (size) {
     HEAP32.set(kfPage.screenSize(), size >> 2);
@@ -39,14 +38,20 @@ mergeInto(LibraryManager.library, {
       kfPage.sleep(timeoutMs, wakeUp);
     });
   },
+  kf_yield: function (sliceMs) {
+    if (!kfPage.runningFor(sliceMs)) return 0;
+    return Asyncify.handleSleep(function (wakeUp) {
+      kfPage.sleep(0, wakeUp);
+    });
+  },
   kf_font_metrics: function (family, numbers) {
-    HEAP32.set(kfPage.fontMetrics(UTF8ToString(family)), numbers >> 2);
+    HEAP32.set(kfText.fontMetrics(UTF8ToString(family)), numbers >> 2);
   },
   kf_text_width: function (font, text) {
-    return kfPage.textWidth(UTF8ToString(font), UTF8ToString(text));
+    return kfText.textWidth(UTF8ToString(font), UTF8ToString(text));
   },
   kf_text_coverage: function (font, text, width, height, originX, baseline, coverage) {
-    kfPage.textCoverage(UTF8ToString(font), UTF8ToString(text), width, height, originX, baseline,
+    kfText.textCoverage(UTF8ToString(font), UTF8ToString(text), width, height, originX, baseline,
                         HEAPU8.subarray(coverage, coverage + width * height));
   },
   kf_program_path: function (buffer, size) {

@@ -1,31 +1,37 @@
 // The page's side of the browser seam, run ahead of the program (--pre-js):
 // windows as canvases in frames of the page, the input queue that the wait
-// sleeps on, text through the canvas, the fonts shipped with the page, and
-// the notice when the program has ended.
+// sleeps on, and the notice when the program has ended (text: page_text.js).
 var kfPage = (function () {
   'use strict';
 
   // The numbers of WebBridge.h.
-  var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5;
+  var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5, MOUSE_MOVE = 6,
+      FOCUS_LOST = 7;
   var KEYS = { 'Enter': 0, ' ': 1, 'Spacebar': 1, 'Tab': 2, 'Escape': 3, 'Esc': 3 };
-  var FONTS = [
-    { family: 'Comic Neue', file: 'fonts/ComicNeue-Regular.otf' },
-    { family: 'DejaVu Sans', file: 'fonts/DejaVuSans.ttf' },
-  ];
   var scriptPath = document.currentScript ? new URL(document.currentScript.src).pathname : 'kistenflitz.js';
 
-  var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown }
+  var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown, focused }
   var nextHandle = 1;
   var active = 0;    // the window the keys go to
   var capture = 0;   // the window that hears the mouse from a press to the release
   var queue = [];
   var wake = null;   // the sleeping wait's resumption
   var wakeTimer = 0;
+  var awake = 0;     // when the program last woke from a wait
   var finished = false;
 
   // --- input ---
 
   function push(event) {
+    // Motion is only ever wanted where the pointer is now: one waiting
+    // movement is brought up to date instead of queueing another.
+    var last = queue[queue.length - 1];
+    if (event.kind === MOUSE_MOVE && last && last.kind === MOUSE_MOVE && last.window === event.window) {
+      last.x = event.x;
+      last.y = event.y;
+      last.time = event.time;
+      return;
+    }
     queue.push(event);
     if (!wake) return;
     var resume = wake;
@@ -39,14 +45,23 @@ var kfPage = (function () {
       wakeUp(1);
       return;
     }
-    wake = wakeUp;
+    var resume = function (result) {
+      awake = performance.now();
+      wakeUp(result);
+    };
+    wake = resume;
     if (timeoutMs >= 0) {
       wakeTimer = setTimeout(function () {
-        if (wake !== wakeUp) return;
+        if (wake !== resume) return;
         wake = null;
-        wakeUp(0);
+        resume(0);
       }, Math.min(timeoutMs, 0x7fffffff));
     }
+  }
+
+  // Whether the program has held the browser for `sliceMs` since it last woke.
+  function runningFor(sliceMs) {
+    return performance.now() - awake >= sliceMs;
   }
 
   function nextEvent() {
@@ -99,21 +114,54 @@ var kfPage = (function () {
            button: event.button + 1 });
   }
 
-  function key(kind, event) {
+  // While a button is held the captured window follows the pointer, inside and out.
+  function mouseMove(event) {
+    var record = windows[capture];
+    if (!record || event.buttons === 0) return;
+    var point = pointIn(record, event);
+    push({ kind: MOUSE_MOVE, window: record.handle, time: stamp(event), x: point.x, y: point.y });
+  }
+
+  // Keys belong to the window whose client area has the page's focus. Tab
+  // moves the focus among the game's buttons; Shift+Tab is the page's, so
+  // that the keyboard also reaches the frame's close button (no screen of
+  // the game shows more than two buttons, so Tab alone reaches each).
+  function key(record, kind, event) {
     var code = KEYS[event.key];
     if (code === undefined || event.ctrlKey || event.altKey || event.metaKey) return;
-    if (!windows[active]) return;
+    if (code === KEYS['Tab'] && event.shiftKey) return;
+    if (record.handle !== active || blocked(record.handle)) return;
     event.preventDefault();
-    push({ kind: kind, window: active, time: stamp(event), key: code, shift: event.shiftKey });
+    push({ kind: kind, window: record.handle, time: stamp(event), key: code, shift: event.shiftKey });
+  }
+
+  // The keyboard focus leaves a window when its client area loses the page's
+  // focus: to the close button, another window, the backdrop, another
+  // program or tab. What it held must come up then, without a click.
+  function focusLost(record) {
+    if (!record.focused || !windows[record.handle]) return;
+    record.focused = false;
+    push({ kind: FOCUS_LOST, window: record.handle, time: Math.floor(performance.now()) });
   }
 
   document.addEventListener('mouseup', mouseUp);
-  document.addEventListener('keydown', function (event) { key(KEY_DOWN, event); });
-  document.addEventListener('keyup', function (event) { key(KEY_UP, event); });
+  document.addEventListener('mousemove', mouseMove);
+  // A press on the page around the windows (or on a window a dialog blocks)
+  // leaves the keyboard where it is: the page holds nothing else to type into.
+  document.addEventListener('mousedown', function (event) {
+    var target = event.target;
+    if (target === document.documentElement || target === document.body || target === screenElement())
+      event.preventDefault();
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && windows[active]) focusLost(windows[active]);
+  });
 
   // --- windows ---
 
-  function iconUrl(pixels, width, height) {
+  // The icon as a PNG, made after the fact (encoding it is slow), for the
+  // title bar's picture and the page's icon.
+  function iconImage(pixels, width, height, ready) {
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -126,7 +174,7 @@ var kfPage = (function () {
       out[i] = (p & 0xff00ff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
     }
     context.putImageData(image, 0, 0);
-    return canvas.toDataURL('image/png');
+    canvas.toBlob(function (blob) { if (blob) ready(URL.createObjectURL(blob)); }, 'image/png');
   }
 
   function screenElement() {
@@ -140,12 +188,12 @@ var kfPage = (function () {
     frame.hidden = true;
     var bar = document.createElement('div');
     bar.className = 'kf-title';
-    var url = icon ? iconUrl(icon, iconWidth, iconHeight) : null;
-    if (url) {
-      var image = document.createElement('img');
+    var image = null;
+    if (icon) {
+      image = document.createElement('img');
       image.className = 'kf-icon';
       image.alt = '';
-      image.src = url;
+      image.width = image.height = 16;
       bar.appendChild(image);
     }
     var text = document.createElement('span');
@@ -156,12 +204,17 @@ var kfPage = (function () {
     close.className = 'kf-close';
     close.type = 'button';
     close.title = 'Schließen';
+    close.setAttribute('aria-label', 'Fenster schließen');
     close.textContent = '\u00d7';
     bar.appendChild(close);
     var canvas = document.createElement('canvas');
     canvas.className = 'kf-client';
     canvas.width = width;
     canvas.height = height;
+    // For assistive technology: an application that takes its own keys.
+    canvas.tabIndex = 0;
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-label', (dialog ? 'Meldung: ' : 'Spielfeld: ') + caption);
     frame.appendChild(bar);
     frame.appendChild(canvas);
     screenElement().appendChild(frame);
@@ -169,10 +222,14 @@ var kfPage = (function () {
     // Our pixels come from memory, and whoever reads them back (a test, a
     // screenshot) reads them from memory too: the canvas stays in memory.
     var record = { handle: handle, dialog: dialog, owner: owner, frame: frame, canvas: canvas,
-                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false };
+                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false, focused: false };
     windows[handle] = record;
     canvas.addEventListener('mousedown', function (event) { mouseDown(record, event); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    canvas.addEventListener('keydown', function (event) { key(record, KEY_DOWN, event); });
+    canvas.addEventListener('keyup', function (event) { key(record, KEY_UP, event); });
+    canvas.addEventListener('focus', function () { record.focused = true; });
+    canvas.addEventListener('blur', function () { focusLost(record); });
     canvas.addEventListener('contextrestored', function () { push({ kind: EXPOSED, window: handle, time: 0 }); });
     close.addEventListener('mousedown', function (event) { event.stopPropagation(); });
     close.addEventListener('click', function () {
@@ -182,11 +239,18 @@ var kfPage = (function () {
       if (!blocked(handle)) activateWindow(handle);
     });
     draggable(record, bar);
+    if (image) {
+      // The pixels are the program's: copied now, before it goes on.
+      iconImage(icon.slice(), iconWidth, iconHeight, function (url) {
+        image.src = url;
+        if (!dialog) setFavicon(url);
+      });
+    }
     if (!dialog) {
       // The page's title and icon are the main window's title bar and taskbar entry.
       document.title = caption;
-      if (url) setFavicon(url);
       document.body.dataset.kfState = 'running';
+      kfLoad.started();
     }
     return handle;
   }
@@ -198,6 +262,7 @@ var kfPage = (function () {
       if (event.button !== 0 || event.target.closest('.kf-close') || blocked(record.handle)) return;
       event.preventDefault();
       activateWindow(record.handle);
+      hideStatus();
       bar.setPointerCapture(event.pointerId);
       grip = { x: event.clientX - record.frame.offsetLeft, y: event.clientY - record.frame.offsetTop };
     });
@@ -209,6 +274,13 @@ var kfPage = (function () {
     var release = function () { grip = null; };
     bar.addEventListener('pointerup', release);
     bar.addEventListener('pointercancel', release);
+  }
+
+  // The loading notice waits under the main window (page_load.js) until
+  // the window moves off it or the game ends.
+  function hideStatus() {
+    var status = document.getElementById('kf-status');
+    if (status) status.hidden = true;
   }
 
   function setFavicon(url) {
@@ -226,6 +298,9 @@ var kfPage = (function () {
     if (!record) return [0, 0, 0, 0];
     record.frame.hidden = false;
     record.shown = true;
+    // The owner of a modal dialog is out of reach until it closes: neither
+    // the pointer nor the Tab key gets there.
+    if (record.dialog && windows[record.owner]) windows[record.owner].frame.inert = true;
     activateWindow(handle);
     var frame = record.frame, canvas = record.canvas;
     var left = frame.clientLeft + canvas.offsetLeft;
@@ -248,152 +323,34 @@ var kfPage = (function () {
   }
 
   function activateWindow(handle) {
-    if (!windows[handle]) return;
+    var record = windows[handle];
+    if (!record) return;
     active = handle;
     for (var key in windows) windows[key].frame.classList.toggle('kf-active', windows[key].handle === handle);
+    // The client area takes the page's focus; the one before loses it.
+    if (record.shown) record.canvas.focus({ preventScroll: true });
   }
 
   function disposeWindow(handle) {
     var record = windows[handle];
     if (!record) return;
-    record.frame.remove();
     delete windows[handle];
+    record.frame.remove();
+    if (record.dialog && windows[record.owner]) windows[record.owner].frame.inert = false;
     if (capture === handle) capture = 0;
     if (active === handle) active = 0;
   }
 
-  // Our pixels are 0x00RRGGBB words; the canvas wants the bytes R, G, B, A.
-  function present(handle, pixels, surfaceWidth, edges) {
+  // The bytes come in the canvas's order, straight from the program's memory.
+  function present(handle, rgba, left, top, width, height) {
     var record = windows[handle];
     if (!record) return;
-    for (var i = 0; i < edges.length; i += 4) {
-      var left = edges[i], top = edges[i + 1];
-      var right = Math.min(edges[i + 2], record.canvas.width), bottom = Math.min(edges[i + 3], record.canvas.height);
-      var width = right - left, height = bottom - top;
-      if (width <= 0 || height <= 0) continue;
-      var image = record.context.createImageData(width, height);
-      var out = new Uint32Array(image.data.buffer);
-      var o = 0;
-      for (var y = top; y < bottom; ++y) {
-        var row = y * surfaceWidth;
-        for (var x = left; x < right; ++x) {
-          var p = pixels[row + x];
-          out[o++] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
-        }
-      }
-      record.context.putImageData(image, left, top);
-    }
+    record.context.putImageData(new ImageData(rgba, width, height), left, top);
   }
 
   function screenSize() {
     var root = document.documentElement;
     return [root.clientWidth, root.clientHeight];
-  }
-
-  // --- text ---
-
-  var metrics = {};
-  var textCanvas = null, textContext = null;
-  var advances = new Map();
-
-  // The numbers the layout needs from a font file: units per em (head), the
-  // Windows cell (OS/2 usWinAscent, usWinDescent) and the underline (post).
-  function readMetrics(buffer) {
-    var view = new DataView(buffer);
-    var tables = {};
-    var count = view.getUint16(4);
-    for (var i = 0; i < count; ++i) {
-      var record = 12 + 16 * i;
-      var tag = String.fromCharCode(view.getUint8(record), view.getUint8(record + 1),
-                                    view.getUint8(record + 2), view.getUint8(record + 3));
-      tables[tag] = view.getUint32(record + 8);
-    }
-    var result = [1000, 800, 200, -100, 50];
-    if (tables['head'] !== undefined) result[0] = view.getUint16(tables['head'] + 18);
-    if (tables['OS/2'] !== undefined) {
-      result[1] = view.getUint16(tables['OS/2'] + 74);
-      result[2] = view.getUint16(tables['OS/2'] + 76);
-    } else if (tables['hhea'] !== undefined) {
-      result[1] = view.getInt16(tables['hhea'] + 4);
-      result[2] = -view.getInt16(tables['hhea'] + 6);
-    }
-    if (tables['post'] !== undefined) {
-      result[3] = view.getInt16(tables['post'] + 8);
-      result[4] = view.getInt16(tables['post'] + 10);
-    }
-    return result;
-  }
-
-  function fontMetrics(family) {
-    return metrics[family] || [0, 0, 0, 0, 0];
-  }
-
-  function contextFor() {
-    if (!textCanvas) {
-      textCanvas = document.createElement('canvas');
-      textContext = textCanvas.getContext('2d', { willReadFrequently: true });
-    }
-    return textContext;
-  }
-
-  // Glyph by glyph at whole-pixel advances and without kerning, as the
-  // desktop's renderer sets a line.
-  function advance(font, character) {
-    var id = font + '\n' + character;
-    var width = advances.get(id);
-    if (width === undefined) {
-      var context = contextFor();
-      context.font = font;
-      context.fontKerning = 'none';
-      width = Math.round(context.measureText(character).width);
-      advances.set(id, width);
-    }
-    return width;
-  }
-
-  function textWidth(font, text) {
-    var width = 0;
-    for (var character of text) width += advance(font, character);
-    return width;
-  }
-
-  function textCoverage(font, text, width, height, originX, baseline, coverage) {
-    var context = contextFor();
-    if (textCanvas.width < width || textCanvas.height < height) {
-      textCanvas.width = Math.max(textCanvas.width, width);
-      textCanvas.height = Math.max(textCanvas.height, height);
-    }
-    context.clearRect(0, 0, width, height);
-    context.font = font;
-    context.fontKerning = 'none';
-    context.textBaseline = 'alphabetic';
-    context.fillStyle = '#000';
-    var x = originX;
-    for (var character of text) {
-      context.fillText(character, x, baseline);
-      x += advance(font, character);
-    }
-    var data = context.getImageData(0, 0, width, height).data;
-    for (var i = 0, n = width * height; i < n; ++i) coverage[i] = data[4 * i + 3];
-  }
-
-  function loadFonts() {
-    addRunDependency('kf-fonts');
-    Promise.all(FONTS.map(function (font) {
-      return fetch(font.file).then(function (response) {
-        if (!response.ok) throw new Error(font.file + ': ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).then(function (buffer) {
-        metrics[font.family] = readMetrics(buffer);
-        var face = new FontFace(font.family, buffer);
-        document.fonts.add(face);
-        return face.load();
-      });
-    })).then(function () {
-      removeRunDependency('kf-fonts');
-    }, function (error) {
-      ended('Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
-    });
   }
 
   // --- the end ---
@@ -405,6 +362,7 @@ var kfPage = (function () {
     windows = {};
     active = capture = 0;
     document.body.dataset.kfState = 'ended';
+    hideStatus();
     var notice = document.getElementById('kf-ended');
     if (!notice) return;
     var why = notice.querySelector('.kf-reason');
@@ -414,7 +372,7 @@ var kfPage = (function () {
     if (again) again.focus();
   }
 
-  Module['preRun'] = [loadFonts].concat(Module['preRun'] || []);
+  Module['preRun'] = [kfText.load].concat(Module['preRun'] || []);
   Module['onAbort'] = function () {
     ended('Das Spiel ist mit einem Fehler abgebrochen.');
   };
@@ -422,7 +380,6 @@ var kfPage = (function () {
   return {
     openWindow: openWindow, revealWindow: revealWindow, placeWindow: placeWindow, windowBounds: windowBounds,
     activateWindow: activateWindow, disposeWindow: disposeWindow, present: present, screenSize: screenSize,
-    nextEvent: nextEvent, sleep: sleep, fontMetrics: fontMetrics, textWidth: textWidth,
-    textCoverage: textCoverage, programPath: function () { return scriptPath; }, ended: ended,
+    nextEvent: nextEvent, sleep: sleep, runningFor: runningFor, programPath: function () { return scriptPath; }, ended: ended,
   };
 })();

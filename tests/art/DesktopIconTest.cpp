@@ -156,6 +156,26 @@ TEST(ScaleNearest, KeepsTransparencyAndScalesRowsLikeColumns) {
     EXPECT_THROW(art::ScaleNearest(map, 0, 4), std::runtime_error);
 }
 
+TEST(OnSquare, CentresThePictureAndFillsTheRestOpaque) {
+    art::PixelMap map;
+    map.width = 2;
+    map.height = 1;
+    map.pixels = {art::Rgb{1, 2, 3}, std::nullopt};
+    const art::Rgb ground{9, 9, 9};
+    const art::PixelMap square = art::OnSquare(map, 5, ground);
+    ASSERT_EQ(square.width, 5);
+    ASSERT_EQ(square.height, 5);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            // The picture stands at (1, 2): the odd pixel left over goes right and down.
+            const art::Rgb expected = x == 1 && y == 2 ? art::Rgb{1, 2, 3} : ground;
+            EXPECT_EQ(square.At(x, y), std::optional<art::Rgb>(expected))
+                << "pixel " << x << "," << y << ": got " << Describe(square.At(x, y));
+        }
+    }
+    EXPECT_THROW(art::OnSquare(map, 1, ground), std::runtime_error);
+}
+
 TEST(PngChecksums, MatchThePublishedCheckValues) {
     const std::string digits = "123456789";
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size());

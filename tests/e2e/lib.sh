@@ -5,6 +5,8 @@
 # Tests that move the pointer share one display: give their ctest entries
 # RESOURCE_LOCK x11_display so that ctest -j runs them one at a time.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 # The stand-in `convert` early on some PATHs is not ImageMagick.
 E2E_CONVERT=${E2E_CONVERT:-/usr/bin/convert}
 E2E_TMP=${E2E_TMP:-$(mktemp -d "${TMPDIR:-/tmp}/kf-e2e.XXXXXX")}
@@ -65,35 +67,14 @@ e2e_fail() {
 # Milliseconds on the wall clock, for bounded polling.
 e2e_now_ms() { date +%s%3N; }
 
-# e2e_start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on a
-# free display number (chosen by the server itself, so parallel runs never
-# collide), exports DISPLAY, and sets E2E_XVFB_PID. The caller kills it,
-# e.g. with e2e_stop_xvfb in a trap.
-e2e_start_xvfb() {
-    local displayfile="$E2E_TMP/xvfb-display"
-    : >"$displayfile"
-    Xvfb -screen 0 "${1:-1280x1024}x24" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$E2E_TMP/xvfb.log" &
-    E2E_XVFB_PID=$!
-    local deadline=$(($(e2e_now_ms) + 10000))
-    while [[ ! -s "$displayfile" ]]; do
-        if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
-            cat "$E2E_TMP/xvfb.log" >&2
-            e2e_fail "Xvfb exited before it opened a display"
-        fi
-        (($(e2e_now_ms) < deadline)) || e2e_fail "Xvfb named no display within 10 s"
-        sleep 0.05
-    done
-    DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
-    export DISPLAY
-}
+# e2e_start_xvfb [WIDTHxHEIGHT]: a private Xvfb (1280x1024 unless told)
+# through tests/support/xvfb.sh; exports DISPLAY. The caller stops it, e.g.
+# with e2e_stop_xvfb in a trap.
+e2e_start_xvfb() { xvfb_start "$E2E_TMP" "${1:-1280x1024}"; }
 
 e2e_stop_xvfb() {
     e2e_stop_window_manager
-    if [[ -n "${E2E_XVFB_PID:-}" ]]; then
-        kill "$E2E_XVFB_PID" 2>/dev/null || true
-        wait "$E2E_XVFB_PID" 2>/dev/null || true
-        E2E_XVFB_PID=
-    fi
+    xvfb_stop
 }
 
 # True when a window manager runs on the display (it would add a frame).

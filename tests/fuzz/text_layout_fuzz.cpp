@@ -10,7 +10,7 @@
 #include "FuzzCheck.h"
 #include "Surface.h"
 #include "TextLayout.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 namespace {
 const Typeface& FontNumbered(unsigned number) {

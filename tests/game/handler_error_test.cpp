@@ -28,7 +28,7 @@ TEST(HandlerError, TheBoxComesUpTheTargetsJumpOnAndTheGameGoesOnAfterOk) {
         const Rect r = kerze.BoundsRect();
         game.system.Click(r.left + r.Width() / 2, r.top + r.Height() / 2);  // lost
     });
-    game.system.At(opened + 4000, [&] { game.system.Key(Key::Enter); });
+    game.system.At(opened + 4000, [&] { game.system.Keystroke(Key::Enter); });
     kerze.OnClick = [&, first = true](TObject* sender) mutable {
         if (first) {
             first = false;

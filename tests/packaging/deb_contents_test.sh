@@ -25,10 +25,11 @@ pkg_expect_equal "file name" "kistenflitz_$version-1_$(dpkg --print-architecture
 # fontconfig are added by hand.
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for package in fonts-comic-neue fontconfig libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libfreetype6; do
+for package in fonts-comic-neue fontconfig libc6 libstdc++6 libsdl2-2.0-0 libfontconfig1 libfreetype6 libharfbuzz0b; do
     grep -qxF "$package" <<<"$names" || pkg_fail "Depends: expected $package, got: $depends"
 done
 [[ "$depends" =~ libsdl2-2\.0-0\ \(\>=\ [0-9.]+\) ]] || pkg_fail "Depends: expected a least version of SDL, got: $depends"
+if grep -qxF libsdl2-ttf-2.0-0 <<<"$names"; then pkg_fail "Depends: expected no SDL_ttf, got: $depends"; fi
 
 description=$(field Description)
 pkg_expect_equal "Description's first line" "catch the jumping gift parcel, a click game for Advent" "$(head -n 1 <<<"$description")"

@@ -3,23 +3,18 @@
 // hides and shows it, a button whose handler fails (the error box), and a
 // timer that keeps changing a colour (ticks and repaints behind the box).
 // Ends with 0 when its window is closed.
-#include <iostream>
-
-#include "Resources.h"
-#include "System.h"
-#include "TApplication.h"
+#include "ProbeForm.h"
 #include "TButton.h"
-#include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TTimer.h"
 
 namespace {
 
-class TSmokeForm : public TForm {
+class TSmokeForm : public TProbeForm<TSmokeForm> {
 public:
     static constexpr std::string_view ClassName = "TSmokeForm";
-    explicit TSmokeForm(TComponent* AOwner) : TForm(AOwner) {}
+    using TProbeForm::TProbeForm;
 
     TImage* Picture = nullptr;
     TButton* Toggle = nullptr;
@@ -33,44 +28,26 @@ public:
         Beat->SetColor(Beat->Color() == colors::clYellow ? colors::clRed : colors::clYellow);
     }
 
-    const FormClassInfo& ClassInfo() const override;
+    static constexpr auto Members() {
+        return std::array{
+            BindMember<&TSmokeForm::Picture>("Picture"),
+            BindMember<&TSmokeForm::Toggle>("Toggle"),
+            BindMember<&TSmokeForm::Failing>("Failing"),
+            BindMember<&TSmokeForm::Beat>("Beat"),
+            BindMember<&TSmokeForm::Beater>("Beater"),
+        };
+    }
+    static constexpr auto Handlers() {
+        return std::array{
+            BindHandler<&TSmokeForm::ToggleClick>("ToggleClick"),
+            BindHandler<&TSmokeForm::FailingClick>("FailingClick"),
+            BindHandler<&TSmokeForm::BeaterTimer>("BeaterTimer"),
+        };
+    }
 };
-
-constexpr MemberBinding kMembers[] = {
-    BindMember<&TSmokeForm::Picture>("Picture"),
-    BindMember<&TSmokeForm::Toggle>("Toggle"),
-    BindMember<&TSmokeForm::Failing>("Failing"),
-    BindMember<&TSmokeForm::Beat>("Beat"),
-    BindMember<&TSmokeForm::Beater>("Beater"),
-};
-constexpr HandlerBinding kHandlers[] = {
-    BindHandler<&TSmokeForm::ToggleClick>("ToggleClick"),
-    BindHandler<&TSmokeForm::FailingClick>("FailingClick"),
-    BindHandler<&TSmokeForm::BeaterTimer>("BeaterTimer"),
-};
-constexpr FormClassInfo kClassInfo{TSmokeForm::ClassName, kMembers, kHandlers};
-
-const FormClassInfo& TSmokeForm::ClassInfo() const { return kClassInfo; }
 
 TSmokeForm* SmokeForm = nullptr;
 
 }  // namespace
 
-int main() {
-    try {
-        const std::unique_ptr<System> system = CreateNativeSystem();
-        TApplication application(*system, EmbeddedResources());
-        // A start-up error is printed, not shown in the error box: no one
-        // would be there to confirm it.
-        Application->Initialize();
-        Application->CreateForm(SmokeForm);
-        Application->Run();
-        return 0;
-    } catch (const ENoDisplay& error) {
-        std::cerr << "kf_form_smoke: " << error.what() << "\n";
-        return 77;
-    } catch (const std::exception& error) {
-        std::cerr << "kf_form_smoke: " << error.what() << "\n";
-        return 1;
-    }
-}
+int main() { return ProbeMain("kf_form_smoke", SmokeForm); }

@@ -39,7 +39,7 @@ private:
         TErrorBox* box = Open(window);
         if (!box) return;
         shown.push_back({box->Caption(), box->Text(), window});
-        if (confirmAtOnce_) system_.KeyFirst(Key::Enter);
+        if (confirmAtOnce_) system_.KeystrokeFirst(Key::Enter);
     }
 
     HeadlessSystem& system_;

@@ -24,7 +24,7 @@ constexpr FormClassInfo kInfo{TTestForm::ClassName, kMembers, kHandlers};
 const FormClassInfo& TTestForm::ClassInfo() const { return kInfo; }
 
 void TTestForm::TickTimer(TObject*) {
-    tickTimes.push_back(Application->System().NowMs());
+    tickTimes.push_back(Application->Seam().NowMs());
     if (onTick) onTick();
 }
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "CaseMapping.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 #include "TestApp.h"
 
 namespace {

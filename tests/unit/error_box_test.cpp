@@ -110,9 +110,9 @@ TEST(ErrorBox, AStartUpErrorIsShownInABoxOfItsOwnAndLeavesNoFormBehind) {
 
 TEST(ErrorBox, EachWayOfConfirmingClosesItAndTheProgramGoesOn) {
     const std::pair<const char*, std::function<void(BoxApp&)>> ways[] = {
-        {"Enter", [](BoxApp& app) { app.system.Key(Key::Enter); }},
-        {"Space", [](BoxApp& app) { app.system.Key(Key::Space); }},
-        {"Escape", [](BoxApp& app) { app.system.Key(Key::Escape); }},
+        {"Enter", [](BoxApp& app) { app.system.Keystroke(Key::Enter); }},
+        {"Space", [](BoxApp& app) { app.system.Keystroke(Key::Space); }},
+        {"Escape", [](BoxApp& app) { app.system.Keystroke(Key::Escape); }},
         {"the box's close command", [](BoxApp& app) { app.system.RequestClose(app.OpenBox()); }},
         {"a click on OK", [](BoxApp& app) {
              const Rect ok = ErrorBoxWatch::Open(app.OpenBox())->OkButton().BoundsRect();
@@ -144,7 +144,7 @@ TEST(ErrorBox, WhileItIsOpenTheMainWindowTakesNoClicksKeysOrCloseAndTheyAreNotDe
         app.system.Push(app.To(app.Main(), SystemEvent::Kind::KeyUp, Key::Enter));
         app.system.RequestClose(app.Main());
     });
-    app.system.At(600, [&] { app.system.Key(Key::Enter); });
+    app.system.At(600, [&] { app.system.Keystroke(Key::Enter); });
     app.Run(1000);
     EXPECT_EQ(app.OpenBox(), 0u);
     EXPECT_TRUE(app.form->log.empty()) << "got " << app.form->log.size() << " events, first "
@@ -165,7 +165,7 @@ TEST(ErrorBox, TimersTickAndTheMainWindowRepaintsWhileItIsOpen) {
     app.system.At(1050, [&] {
         EXPECT_NE(app.OpenBox(), 0u);
         EXPECT_GE(app.system.presentCount - presentsAtOpening, 9) << "the main window repaints each move";
-        app.system.Key(Key::Enter);
+        app.system.Keystroke(Key::Enter);
     });
     app.Run(1200);
     const auto& ticks = app.form->tickTimes;
@@ -186,11 +186,11 @@ TEST(ErrorBox, AnErrorWhileABoxIsOpenShowsASecondBoxOverTheFirst) {
         ASSERT_EQ(app.boxes.shown.size(), 2u);
         EXPECT_EQ(app.boxes.shown[1].text, "Noch einer.");
         EXPECT_EQ(app.OpenBox(), app.boxes.shown[1].window) << "the second box is on top";
-        app.system.Key(Key::Enter);
+        app.system.Keystroke(Key::Enter);
     });
     app.system.At(700, [&] {
         EXPECT_EQ(app.OpenBox(), app.boxes.shown[0].window) << "the first box is active again";
-        app.system.Key(Key::Enter);
+        app.system.Keystroke(Key::Enter);
     });
     app.Run(1000);
     EXPECT_EQ(app.OpenBox(), 0u);

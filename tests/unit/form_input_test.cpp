@@ -117,13 +117,13 @@ TEST(Keyboard, FirstButtonInTabOrderHasTheFocusAndEnterOrSpacePressIt) {
     app.form->Show();
     app.form->log.clear();
     ASSERT_EQ(app.form->ActiveControl(), app.form->Cancel) << "TabOrder 0 takes the focus at the first showing";
-    app.system.Key(Key::Enter);
-    app.system.Key(Key::Space);
-    app.system.Key(Key::Tab);
-    app.system.Key(Key::Enter);
-    app.system.Key(Key::Tab, /*shift=*/true);
-    app.system.Key(Key::Other);
-    app.system.Key(Key::Space);
+    app.system.Keystroke(Key::Enter);
+    app.system.Keystroke(Key::Space);
+    app.system.Keystroke(Key::Tab);
+    app.system.Keystroke(Key::Enter);
+    app.system.Keystroke(Key::Tab, /*shift=*/true);
+    app.system.Keystroke(Key::Other);
+    app.system.Keystroke(Key::Space);
     app.Settle();
     EXPECT_EQ(Joined(app.form->log), "CancelClick,CancelClick,OkClick,CancelClick");
 }
@@ -134,20 +134,20 @@ TEST(Keyboard, HidingTheFocusedButtonDropsTheFocusAndTabSkipsHiddenButtons) {
     app.form->log.clear();
     app.form->Cancel->SetVisible(false);  // TabOrder 0, before OK
     EXPECT_EQ(app.form->ActiveControl(), nullptr);
-    app.system.Key(Key::Enter);
+    app.system.Keystroke(Key::Enter);
     app.Settle();
     EXPECT_EQ(Joined(app.form->log), "") << "Enter with no focused button";
     // With the hidden Cancel in the cycle, the first Tab would land on it
     // and the second would come back to it.
     for (int tab = 1; tab <= 2; ++tab) {
-        app.system.Key(Key::Tab);
+        app.system.Keystroke(Key::Tab);
         app.Settle();
         EXPECT_EQ(app.form->ActiveControl(), app.form->OK) << "after Tab " << tab;
-        app.system.Key(Key::Tab, /*shift=*/true);
+        app.system.Keystroke(Key::Tab, /*shift=*/true);
         app.Settle();
         EXPECT_EQ(app.form->ActiveControl(), app.form->OK) << "after Shift+Tab " << tab;
     }
-    app.system.Key(Key::Enter);
+    app.system.Keystroke(Key::Enter);
     app.Settle();
     EXPECT_EQ(Joined(app.form->log), "OkClick");
 }
@@ -194,7 +194,7 @@ TEST(Keyboard, AButtonHeldDownBySpaceComesUpWhenTheFocusLeavesIt) {
     app.system.Push(space);
     app.Settle();
     ASSERT_TRUE(app.form->Cancel->Pressed());
-    app.system.Key(Key::Tab);
+    app.system.Keystroke(Key::Tab);
     app.Settle();
     EXPECT_FALSE(app.form->Cancel->Pressed()) << "drawn raised again";
     space.kind = SystemEvent::Kind::KeyUp;

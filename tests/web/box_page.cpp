@@ -3,21 +3,17 @@
 // go on counting in the window below it.
 #include <string>
 
-#include "Exception.h"
-#include "Resources.h"
-#include "System.h"
-#include "TApplication.h"
+#include "ProbeForm.h"
 #include "TButton.h"
-#include "TForm.h"
 #include "TLabel.h"
 #include "TTimer.h"
 
 namespace {
 
-class TBoxForm : public TForm {
+class TBoxForm : public TProbeForm<TBoxForm> {
 public:
     static constexpr std::string_view ClassName = "TBoxForm";
-    explicit TBoxForm(TComponent* AOwner) : TForm(AOwner) {}
+    using TProbeForm::TProbeForm;
 
     TLabel* Ticks = nullptr;
     TButton* Fail = nullptr;
@@ -26,38 +22,26 @@ public:
     void ClockTimer(TObject* /*Sender*/) { Ticks->SetCaption(std::to_string(++ticks_)); }
     void FailClick(TObject* /*Sender*/) { throw Exception("Absichtlicher Fehler"); }
 
-    const FormClassInfo& ClassInfo() const override;
+    static constexpr auto Members() {
+        return std::array{
+            BindMember<&TBoxForm::Ticks>("Ticks"),
+            BindMember<&TBoxForm::Fail>("Fail"),
+            BindMember<&TBoxForm::Clock>("Clock"),
+        };
+    }
+    static constexpr auto Handlers() {
+        return std::array{
+            BindHandler<&TBoxForm::ClockTimer>("ClockTimer"),
+            BindHandler<&TBoxForm::FailClick>("FailClick"),
+        };
+    }
 
 private:
     int ticks_ = 0;
 };
 
-constexpr MemberBinding kMembers[] = {
-    BindMember<&TBoxForm::Ticks>("Ticks"),
-    BindMember<&TBoxForm::Fail>("Fail"),
-    BindMember<&TBoxForm::Clock>("Clock"),
-};
-constexpr HandlerBinding kHandlers[] = {
-    BindHandler<&TBoxForm::ClockTimer>("ClockTimer"),
-    BindHandler<&TBoxForm::FailClick>("FailClick"),
-};
-constexpr FormClassInfo kClassInfo{TBoxForm::ClassName, kMembers, kHandlers};
-
-const FormClassInfo& TBoxForm::ClassInfo() const { return kClassInfo; }
-
 TBoxForm* BoxForm = nullptr;
 
 }  // namespace
 
-int main() {
-    const std::unique_ptr<System> system = CreateNativeSystem();
-    TApplication application(*system, EmbeddedResources());
-    try {
-        Application->Initialize();
-        Application->CreateForm(BoxForm);
-        Application->Run();
-    } catch (const Exception& error) {
-        Application->ShowException(error);
-    }
-    return 0;
-}
+int main() { return ProbeMain("kf_box_page", BoxForm); }

@@ -10,26 +10,19 @@ Usage: browser_test.py WEB_BUILD_DIR [DESKTOP_START_PNG] [ARTIFACT_DIR]
   (WEB_BUILD_DIR holds site/, the game's page, and box-site/, the error box's)
 """
 import base64
-import functools
-import http.server
 import os
 import shutil
 import sys
 import tempfile
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from harness import GREEN, HEIGHT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, count, region
+import webapp
 
-WIDTH, HEIGHT = 565, 381
-GREEN = (0x00, 0x80, 0x00)          # the window colour
-BACKDROP = (0x00, 0x73, 0x00)       # around each view of the parcel
 RED = (0xFF, 0x00, 0x00)
 FERTIG = (208, 40, 145, 49)          # Label1
 COUNTER = (504, 0, 57, 49)
 GREETING = (86, 40, 393, 217)        # Label2
-START_BUTTON = (202, 240, 161, 49)
 ENDE_BUTTON = (116, 208, 165, 49)
 NOCHMAL_BUTTON = (284, 208, 165, 49)
 FAREWELL_KERZE = (268, 296)
@@ -50,181 +43,6 @@ def places(seconds):
         outputs.append((state >> 32) & 0x7FFFFFFF)
     return {name: (outputs[0] % bx, outputs[1] % by)
             for name, (bx, by) in (("Kerze", (520, 360)), ("Kerzea", (500, 340)), ("Kerzeb", (510, 350)))}
-
-
-# --- the harness ----------------------------------------------------------------
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-class Results:
-    def __init__(self, artifacts):
-        self.passed = 0
-        self.failed = 0
-        self.artifacts = artifacts
-
-    def check(self, name, ok, detail=""):
-        if ok:
-            self.passed += 1
-            print(f"ok   {name}")
-        else:
-            self.failed += 1
-            print(f"FAIL {name}: {detail}")
-        return ok
-
-
-class Page:
-    """The browser with the game's page; coordinates are the main window's client pixels."""
-
-    def __init__(self, url, profile):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--window-size=1024,768", f"--user-data-dir={profile}"):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.url = url
-        self.console = []
-
-    def open(self):
-        self.driver.get(self.url)
-        self.wait_for(lambda: self.state() == "running", 15, "the page to start the game")
-        self.wait_for(lambda: self.pixel(2, 2) == GREEN, 5, "the green start screen")
-
-    def quit(self):
-        self.driver.quit()
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def state(self):
-        return self.js("return document.body.dataset.kfState")
-
-    def origin(self):
-        """The main window's client area on the page."""
-        box = self.js("var r = document.querySelector('.kf-window:not(.kf-dialog) canvas')"
-                      ".getBoundingClientRect(); return [r.left, r.top];")
-        return box[0], box[1]
-
-    def shot(self):
-        """The main window's client pixels as RGBA bytes."""
-        data = self.js("""
-            var canvas = document.querySelector('.kf-window:not(.kf-dialog) canvas');
-            if (!canvas) return null;
-            var bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-            var text = '';
-            for (var i = 0; i < bytes.length; i += 32768)
-                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
-            return btoa(text);""")
-        return base64.b64decode(data) if data else None
-
-    def save(self, name, directory):
-        url = self.js("var c = document.querySelector('.kf-window canvas'); return c ? c.toDataURL() : null")
-        if url and directory:
-            with open(os.path.join(directory, name + ".png"), "wb") as out:
-                out.write(base64.b64decode(url.split(",", 1)[1]))
-
-    def pixel(self, x, y, shot=None):
-        shot = shot or self.shot()
-        if not shot:
-            return None
-        i = 4 * (y * WIDTH + x)
-        return tuple(shot[i:i + 3])
-
-    def count(self, box, colour):
-        """How many pixels of `box` have `colour`, read in the page (cheap enough to poll)."""
-        return self.js("""
-            var b = arguments[0], c = arguments[1];
-            var canvas = document.querySelector('.kf-window:not(.kf-dialog) canvas');
-            if (!canvas) return -1;
-            var d = canvas.getContext('2d').getImageData(b[0], b[1], b[2], b[3]).data, n = 0;
-            for (var i = 0; i < d.length; i += 4) if (d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2]) ++n;
-            return n;""", list(box), list(colour))
-
-    def now_ms(self):
-        return self.js("return Date.now()")
-
-    # Input through the browser's own pipeline, as a real device gives it.
-    def mouse(self, kind, x, y, on_page=False):
-        if not on_page:
-            left, top = self.origin()
-            x, y = left + x, top + y
-        params = {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1}
-        if kind == "mouseMoved":
-            params = {"type": kind, "x": x, "y": y, "button": "left" if self.pressing else "none",
-                      "buttons": 1 if self.pressing else 0}
-        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", params)
-
-    pressing = False
-
-    def press(self, x, y, on_page=False):
-        self.mouse("mousePressed", x, y, on_page)
-        self.pressing = True
-
-    def release(self, x, y, on_page=False):
-        self.pressing = False
-        self.mouse("mouseReleased", x, y, on_page)
-
-    def click(self, x, y, on_page=False):
-        self.press(x, y, on_page)
-        self.release(x, y, on_page)
-
-    def click_centre(self, box):
-        self.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
-
-    def key(self, name):
-        codes = {"Space": (" ", "Space", 32, " "), "Enter": ("Enter", "Enter", 13, "\r")}
-        key, code, virtual, text = codes[name]
-        for kind in ("keyDown", "keyUp"):
-            params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual}
-            if kind == "keyDown":
-                params["text"] = text
-            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", params)
-
-    def wait_for(self, condition, seconds, what):
-        deadline = time.monotonic() + seconds
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"expected {what} within {seconds} s, it did not come")
-            time.sleep(0.05)
-
-    def collect_console(self):
-        self.console += self.driver.get_log("browser")
-
-
-def count(shot, box, colour):
-    x0, y0, w, h = box
-    n = 0
-    for y in range(max(y0, 0), min(y0 + h, HEIGHT)):
-        row = 4 * y * WIDTH
-        for x in range(max(x0, 0), min(x0 + w, WIDTH)):
-            i = row + 4 * x
-            if tuple(shot[i:i + 3]) == colour:
-                n += 1
-    return n
-
-
-def region(shot, box):
-    x0, y0, w, h = box
-    return b"".join(shot[4 * (y * WIDTH + max(x0, 0)):4 * (y * WIDTH + min(x0 + w, WIDTH))]
-                    for y in range(max(y0, 0), min(y0 + h, HEIGHT)))
-
-
-def backdrop_at(shot, place, size):
-    """The four corners of a parcel's picture show its dark green backdrop."""
-    x, y = place
-    w, h = size
-    corners = [(x + 1, y + 1), (x + w - 2, y + 1), (x + 1, y + h - 2), (x + w - 2, y + h - 2)]
-    inside = [(cx, cy) for cx, cy in corners if cx < WIDTH and cy < HEIGHT]
-    return all(tuple(shot[4 * (cy * WIDTH + cx):4 * (cy * WIDTH + cx) + 3]) == BACKDROP for cx, cy in inside)
 
 
 def compare_with_desktop(page, reference_png):
@@ -291,7 +109,7 @@ def error_box(page, results, reference_png):
     time.sleep(0.5)
     results.check("the timer goes on ticking while the box is open", region(page.shot(), TICKS) != ticks,
                   "expected the tick count to change")
-    page.driver.find_element("css selector", ".kf-window:not(.kf-dialog) .kf-close").click()
+    page.click_element(".kf-window:not(.kf-dialog) .kf-close")
     time.sleep(0.3)
     results.check("the window under the box takes no input: its close is dropped",
                   page.state() == "running" and len(frames(page)) == 2,
@@ -423,15 +241,24 @@ def hit_the_target(page, results):
 
 def capture_and_close(page, results, reference_png):
     page.open()
-    # A press on "Start" that is released off the window is no click.
-    page.press(START_BUTTON[0] + 80, START_BUTTON[1] + 24)
-    page.mouse("mouseMoved", 5, 5, on_page=True)
+    # A pressed "Start" follows the pointer: up off the window, down again on
+    # its return; released off the window it is no click.
+    raised = region(page.shot(), START_BUTTON)
+    inside = (START_BUTTON[0] + 80, START_BUTTON[1] + 24)
+    page.press(*inside)
+    faces = []
+    for x, y, on_page in ((5, 5, True), inside + (False,), (5, 5, True)):
+        page.mouse("mouseMoved", x, y, on_page=on_page)
+        time.sleep(0.15)
+        faces.append("up" if region(page.shot(), START_BUTTON) == raised else "down")
+    results.check("a pressed button comes up while the pointer is off it and goes down on its return",
+                  faces == ["up", "down", "up"], f"expected up, down, up, got {faces}")
     page.release(5, 5, on_page=True)
     time.sleep(0.3)
     shot = page.shot()
     results.check("a press released outside the window presses nothing",
-                  page.pixel(2, 2, shot) == GREEN and page.pixel(START_BUTTON[0] + 6, START_BUTTON[1] + 6, shot)
-                  == (0xC0, 0xC0, 0xC0), "expected the start screen with its raised Start button")
+                  page.pixel(2, 2, shot) == GREEN and region(shot, START_BUTTON) == raised,
+                  "expected the start screen with its raised Start button")
     page.key("Enter")
     page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Enter")
     results.check("Enter pressed Start", True)
@@ -465,33 +292,41 @@ def main():
     artifacts = sys.argv[3] if len(sys.argv) > 3 else None
     if artifacts:
         os.makedirs(artifacts, exist_ok=True)
-    servers = {}
-    for name in ("site", "box-site"):
-        handler = functools.partial(Quiet, directory=os.path.join(build, name))
-        servers[name] = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=servers[name].serve_forever, daemon=True).start()
-    url = {name: f"http://127.0.0.1:{server.server_address[1]}/" for name, server in servers.items()}
     results = Results(artifacts)
-    profile = tempfile.mkdtemp(prefix="kf-chromium-")
+    scratch = tempfile.mkdtemp(prefix="kf-web-test-")
+    servers = {name: Server(os.path.join(build, name)) for name in ("site", "box-site")}
     page = None
     try:
-        page = Page(url["site"], profile)
-        for scenario in (play_two_rounds, capture_and_close, error_box):
-            page.url = url["box-site" if scenario is error_box else "site"]
+        page = Page(servers["site"].url, os.path.join(scratch, "profile"))
+        # The first visit comes first, into an empty profile: what it costs is
+        # what a new player's browser pays.
+        scenarios = [(webapp.first_visit, "site"), (play_two_rounds, "site"), (capture_and_close, "site"),
+                     (webapp.keyboard_and_focus, "site"), (error_box, "box-site"),
+                     (webapp.offline_reload, "site")]
+        for scenario, site in scenarios:
+            page.url = servers[site].url
+            page.server = servers[site]
+            page.server_site = os.path.join(build, site)
             try:
                 scenario(page, results, reference)
             except AssertionError as error:
                 results.check(scenario.__name__, False, str(error))
                 page.save(scenario.__name__ + "-failed", artifacts)
                 page.collect_console()
+        # What goes wrong on purpose must not count as the console's errors.
         errors = [entry for entry in page.console if entry.get("level") == "SEVERE"]
         results.check("no error in the browser's console", not errors, f"expected none, got {errors}")
+        for scenario in (webapp.new_build, webapp.failures):
+            try:
+                scenario(page, results, os.path.join(build, "site"), scratch)
+            except AssertionError as error:
+                results.check(scenario.__name__, False, str(error))
     finally:
         if page:
             page.quit()
         for server in servers.values():
-            server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+            server.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
 

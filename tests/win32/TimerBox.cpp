@@ -6,12 +6,9 @@
 // modal window of the seam's. Ends with 0 when its window is closed.
 #include <cstdint>
 
-#include "Exception.h"
-#include "Resources.h"
-#include "TApplication.h"
+#include "ProbeForm.h"
 #include "TButton.h"
 #include "TErrorBox.h"
-#include "TForm.h"
 #include "TTimer.h"
 
 namespace {
@@ -19,10 +16,10 @@ namespace {
 // Six colours that no frame, box or text of the system uses.
 constexpr TColor kColours[] = {0x00C000, 0xC00000, 0x0000C0, 0xC0C000, 0xC000C0, 0x00C0C0};
 
-class TTimerBoxForm : public TForm {
+class TTimerBoxForm : public TProbeForm<TTimerBoxForm> {
 public:
     static constexpr std::string_view ClassName = "TTimerBoxForm";
-    explicit TTimerBoxForm(TComponent* AOwner) : TForm(AOwner) {}
+    using TProbeForm::TProbeForm;
 
     TButton* Fail = nullptr;
     TButton* Own = nullptr;
@@ -35,25 +32,24 @@ public:
     }
     void TickTimer(TObject* /*Sender*/) { SetColor(kColours[++ticks_ % std::size(kColours)]); }
 
-    const FormClassInfo& ClassInfo() const override;
+    static constexpr auto Members() {
+        return std::array{
+            BindMember<&TTimerBoxForm::Fail>("Fail"),
+            BindMember<&TTimerBoxForm::Own>("Own"),
+            BindMember<&TTimerBoxForm::Tick>("Tick"),
+        };
+    }
+    static constexpr auto Handlers() {
+        return std::array{
+            BindHandler<&TTimerBoxForm::FailClick>("FailClick"),
+            BindHandler<&TTimerBoxForm::OwnClick>("OwnClick"),
+            BindHandler<&TTimerBoxForm::TickTimer>("TickTimer"),
+        };
+    }
 
 private:
     std::uint64_t ticks_ = 0;
 };
-
-constexpr MemberBinding kMembers[] = {
-    BindMember<&TTimerBoxForm::Fail>("Fail"),
-    BindMember<&TTimerBoxForm::Own>("Own"),
-    BindMember<&TTimerBoxForm::Tick>("Tick"),
-};
-constexpr HandlerBinding kHandlers[] = {
-    BindHandler<&TTimerBoxForm::FailClick>("FailClick"),
-    BindHandler<&TTimerBoxForm::OwnClick>("OwnClick"),
-    BindHandler<&TTimerBoxForm::TickTimer>("TickTimer"),
-};
-constexpr FormClassInfo kClassInfo{TTimerBoxForm::ClassName, kMembers, kHandlers};
-
-const FormClassInfo& TTimerBoxForm::ClassInfo() const { return kClassInfo; }
 
 TTimerBoxForm* TimerBoxForm = nullptr;
 
@@ -61,12 +57,5 @@ TTimerBoxForm* TimerBoxForm = nullptr;
 
 // Built as the program's own WinMain, over the same Win32 entry as the game.
 int ProgramWinMain(void* /*hInstance*/, void* /*hPrevInstance*/, char* /*lpCmdLine*/, int /*nCmdShow*/) {
-    try {
-        Application->Initialize();
-        Application->CreateForm(TimerBoxForm);
-        Application->Run();
-    } catch (const Exception& error) {
-        Application->ShowException(error);
-    }
-    return 0;
+    return RunProbe(TimerBoxForm);
 }

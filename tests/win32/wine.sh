@@ -4,6 +4,8 @@
 # bounded and every wine call runs under `timeout`.
 # Needs: wine, Xvfb, xdotool, xwininfo, xprop, ImageMagick.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 W32_TMP=${W32_TMP:-$(mktemp -d "${TMPDIR:-/tmp}/kf-wine.XXXXXX")}
 W32_CONVERT=/usr/bin/convert  # the stand-in `convert` early on some PATHs is not ImageMagick
 W32_PIDS=()
@@ -21,31 +23,14 @@ w32_sleep_ms() {
 
 # --- the display --------------------------------------------------------
 
-# w32_start_xvfb WIDTHxHEIGHT: a server on a display number of its own
-# choosing (so parallel runs never collide); exports DISPLAY.
+# w32_start_xvfb WIDTHxHEIGHT: a private Xvfb of that size through
+# tests/support/xvfb.sh, in place of the one before; exports DISPLAY.
 w32_start_xvfb() {
     w32_stop_xvfb
-    local file="$W32_TMP/display-$1"
-    : >"$file"
-    Xvfb -screen 0 "$1x24" -nolisten tcp -displayfd 3 3>"$file" 2>"$W32_TMP/xvfb-$1.log" &
-    W32_XVFB_PID=$!
-    local deadline=$(($(w32_now_ms) + 10000))
-    while [[ ! -s "$file" ]]; do
-        kill -0 "$W32_XVFB_PID" 2>/dev/null || w32_fail "Xvfb exited before it opened a display"
-        (($(w32_now_ms) < deadline)) || w32_fail "Xvfb named no display within 10 s"
-        sleep 0.05
-    done
-    DISPLAY=":$(tr -d '[:space:]' <"$file")"
-    export DISPLAY
+    xvfb_start "$W32_TMP" "$1"
 }
 
-w32_stop_xvfb() {
-    if [[ -n "${W32_XVFB_PID:-}" ]]; then
-        kill "$W32_XVFB_PID" 2>/dev/null || true
-        wait "$W32_XVFB_PID" 2>/dev/null || true
-        W32_XVFB_PID=
-    fi
-}
+w32_stop_xvfb() { xvfb_stop; }
 
 # --- the prefix ---------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // kf_artconv: turns renders and pixel maps into the stored forms of the
 // game's artwork (run by tools/art/render.sh), and the icon into the
 // desktop's icon files (run by the build for installing).
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -32,7 +34,9 @@ int Usage() {
                  "  kf_artconv icon   MAP.txt OUT.ico             32 x 32 pixel map to a 4 bpp icon\n"
                  "  kf_artconv motif  MAP.txt SCALE OUT.ppm       pixel map to an image map for POV-Ray\n"
                  "  kf_artconv combine OUT.ppm ROWS STRIP.ppm...  join strip renders of ROWS rows each\n"
-                 "  kf_artconv png    ICON.ico SIDE OUT.png       the icon at SIDE x SIDE, nearest neighbour, mask as alpha\n";
+                 "  kf_artconv png    ICON.ico SIDE OUT.png       the icon at SIDE x SIDE, nearest neighbour, mask as alpha\n"
+                 "  kf_artconv maskable ICON.ico SIDE RRGGBB OUT.png  the icon enlarged by a whole number into the\n"
+                 "                                            middle of an opaque SIDE x SIDE square of colour RRGGBB\n";
     return 2;
 }
 
@@ -46,6 +50,14 @@ int Side(const std::string& text) {
     const int value = std::atoi(text.c_str());
     if (value < 1 || value > 1024) throw std::invalid_argument("side '" + text + "' is not between 1 and 1024");
     return value;
+}
+
+art::Rgb Colour(const std::string& text) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw std::invalid_argument("colour '" + text + "' is not RRGGBB");
+    const unsigned long value = std::stoul(text, nullptr, 16);
+    return art::Rgb{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                    static_cast<std::uint8_t>(value)};
 }
 
 std::string ReadText(const std::string& path) {
@@ -73,6 +85,14 @@ int main(int argc, char** argv) {
             const int side = Side(argv[3]);
             const art::PixelMap icon = art::ParseIcon(art::ReadFileBytes(argv[2]));
             art::WriteFileBytes(argv[4], art::EncodePng(art::ScaleNearest(icon, side, side)));
+        } else if (command == "maskable" && argc == 6) {
+            const int side = Side(argv[3]);
+            const art::PixelMap icon = art::ParseIcon(art::ReadFileBytes(argv[2]));
+            // Whole-number enlargement keeps the pixels square; the picture
+            // covers at most 56 % of the side, the part every mask shows.
+            const int factor = std::max(1, side * 56 / 100 / std::max(icon.width, icon.height));
+            const art::PixelMap large = art::ScaleNearest(icon, icon.width * factor, icon.height * factor);
+            art::WriteFileBytes(argv[5], art::EncodePng(art::OnSquare(large, side, Colour(argv[4]))));
         } else if (command == "combine" && argc >= 5) {
             const int rows = std::atoi(argv[3]);
             std::vector<art::RgbImage> strips;

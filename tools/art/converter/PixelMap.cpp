@@ -120,4 +120,22 @@ PixelMap ScaleNearest(const PixelMap& map, int width, int height) {
     return scaled;
 }
 
+PixelMap OnSquare(const PixelMap& map, int side, Rgb background) {
+    if (map.width > side || map.height > side)
+        throw std::runtime_error("square: " + std::to_string(map.width) + " x " + std::to_string(map.height) +
+                                 " pixels do not fit into " + std::to_string(side));
+    PixelMap square;
+    square.width = side;
+    square.height = side;
+    square.pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), background);
+    const int left = (side - map.width) / 2;
+    const int top = (side - map.height) / 2;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            if (const auto& pixel = map.At(x, y))
+                square.pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(side) +
+                              static_cast<std::size_t>(left + x)] = *pixel;
+    return square;
+}
+
 }  // namespace art

@@ -47,4 +47,10 @@ RgbImage PixelMapToImage(const PixelMap& map, int scale);
 // every pixel alike and halving takes every second one, from the first.
 PixelMap ScaleNearest(const PixelMap& map, int width, int height);
 
+// The picture centred on an opaque square of `side` pixels in `background`,
+// which also shows through its transparent pixels: an icon that a launcher
+// may cut to any shape (a circle of 80 % keeps the whole picture when it
+// covers at most 56 % of the side). Throws when the picture is larger.
+PixelMap OnSquare(const PixelMap& map, int side, Rgb background);
+
 }  // namespace art

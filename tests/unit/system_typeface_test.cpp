@@ -1,15 +1,19 @@
-// System fonts as both seams use them: the Windows line height, where the
-// glyphs land, the underline, and the silent stand-in for a missing family.
+// System typefaces as both desktop seams use them: the Windows line height,
+// where the glyphs land, the underline, the silent stand-in for a missing
+// family, and what a long line or many sizes cost.
 // The expected numbers are those of Comic Neue, which the program's
 // dependencies install as the stand-in for "Comic Sans MS".
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Surface.h"
-#include "SystemFonts.h"
+#include "SystemTypeface.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ std::string Describe(const Rect& r) {
            "," + std::to_string(r.bottom) + ")";
 }
 
-TEST(SystemFonts, LineHeightFollowsTheWindowsCell) {
+TEST(SystemTypeface, LineHeightFollowsTheWindowsCell) {
     // Comic Neue's cell is 1000 units above and 350 below the baseline per
     // 1000-unit em: each part is rounded on its own. The hhea height (1.15 em)
     // would give 13 at 11 px and scale the whole layout.
@@ -62,7 +66,7 @@ TEST(SystemFonts, LineHeightFollowsTheWindowsCell) {
     }
 }
 
-TEST(SystemFonts, GlyphsLandInTheLineBoxWithTheBaselineAtTheAscent) {
+TEST(SystemTypeface, GlyphsLandInTheLineBoxWithTheBaselineAtTheAscent) {
     const auto font = OpenSystemTypeface(ComicSans(-35));
     Surface surface = WhiteSurface(200, 80);
     const int left = 10;
@@ -81,7 +85,7 @@ TEST(SystemFonts, GlyphsLandInTheLineBoxWithTheBaselineAtTheAscent) {
     EXPECT_LT(ink.top, top + 15) << "expected capitals to start near the top, got " << ink.top;
 }
 
-TEST(SystemFonts, DrawsInTheRequestedColourAndOnlyInsideTheClip) {
+TEST(SystemTypeface, DrawsInTheRequestedColourAndOnlyInsideTheClip) {
     const auto font = OpenSystemTypeface(ComicSans(-35));
     Surface surface = WhiteSurface(200, 80);
     const Rect clip{20, 10, 60, 30};
@@ -105,7 +109,7 @@ TEST(SystemFonts, DrawsInTheRequestedColourAndOnlyInsideTheClip) {
     EXPECT_TRUE(fullyCovered) << "expected solid stems in pure red, got only blended edges";
 }
 
-TEST(SystemFonts, UnderlineLiesBelowTheBaselineAcrossTheText) {
+TEST(SystemTypeface, UnderlineLiesBelowTheBaselineAcrossTheText) {
     const int top = 8;
     const int baseline = top + 35;
     auto inkBelowBaseline = [&](bool underline) {
@@ -131,7 +135,7 @@ TEST(SystemFonts, UnderlineLiesBelowTheBaselineAcrossTheText) {
                                                   << Describe(underlined);
 }
 
-TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
+TEST(SystemTypeface, UnknownFamilyStillOpensAFont) {
     FontRequest request;
     request.name = "Kein Solcher Zeichensatz 4711";
     request.height = -20;
@@ -146,7 +150,7 @@ TEST(SystemFonts, UnknownFamilyStillOpensAFont) {
 
 // Heights far past any description's limit neither overflow nor open a face
 // of millions of pixels: they open at the largest height there is.
-TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
+TEST(SystemTypeface, ExtremeHeightsOpenAtTheLargestHeight) {
     const int largest = OpenSystemTypeface(ComicSans(-LargestFontHeight))->LineHeight();
     for (const int height : {std::numeric_limits<int>::min(), -3'000'000, 3'000'000, std::numeric_limits<int>::max()}) {
         const int got = OpenSystemTypeface(ComicSans(height))->LineHeight();
@@ -163,7 +167,7 @@ TEST(SystemFonts, ExtremeHeightsOpenAtTheLargestHeight) {
 // A line drawn again comes from the face's rendered lines: it must take the
 // new colour and land exactly where a first drawing would. On white, a red
 // and a blue drawing of the same line mirror each other channel for channel.
-TEST(SystemFonts, ALineDrawnAgainTakesItsNewColourAndPlace) {
+TEST(SystemTypeface, ALineDrawnAgainTakesItsNewColourAndPlace) {
     const auto font = OpenSystemTypeface(ComicSans(-35));
     Surface red = WhiteSurface(200, 60);
     font->DrawLine(red, 10, 5, "Nochmal", 0xFF0000, red.Bounds());
@@ -183,7 +187,7 @@ TEST(SystemFonts, ALineDrawnAgainTakesItsNewColourAndPlace) {
     EXPECT_EQ(differing, 0);
 }
 
-TEST(SystemFonts, EmptyTextIsNothing) {
+TEST(SystemTypeface, EmptyTextIsNothing) {
     const auto font = OpenSystemTypeface(ComicSans(-11));
     EXPECT_EQ(font->TextWidth(""), 0);
     Surface surface = WhiteSurface(20, 20);
@@ -192,3 +196,54 @@ TEST(SystemFonts, EmptyTextIsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+}  // namespace
+
+// A line far wider than anything shows is rasterised only where it is seen,
+// and what is seen is exactly what the short line's rasterising gives.
+TEST(SystemTypeface, ALongLineShowsExactlyWhatItsStartShows) {
+    const auto font = OpenSystemTypeface(ComicSans(-35, true));
+    std::string longLine;
+    while (longLine.size() < 100'000) longLine += "Nochmal Päckchen ";
+    const std::string start = longLine.substr(0, 3 * 17);
+    ASSERT_GT(font->TextWidth(longLine), 100'000) << "expected a line wider than any window";
+
+    for (const Rect clip : {Rect{0, 0, 240, 70}, Rect{37, 11, 151, 40}}) {
+        Surface shortDrawn = WhiteSurface(240, 70);
+        font->DrawLine(shortDrawn, 10, 5, start, 0x000000, clip);
+        Surface longDrawn = WhiteSurface(240, 70);
+        font->DrawLine(longDrawn, 10, 5, longLine, 0x000000, clip);
+        ASSERT_FALSE(InkBox(shortDrawn).IsEmpty()) << "expected glyphs inside " << Describe(clip);
+        int differing = 0;
+        for (int y = 0; y < 70; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                if (longDrawn.At(x, y) != shortDrawn.At(x, y) && differing++ < 3)
+                    ADD_FAILURE() << "clip " << Describe(clip) << ", pixel (" << x << ", " << y << "): expected "
+                                  << std::hex << shortDrawn.At(x, y) << ", got " << longDrawn.At(x, y) << std::dec;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Faces at many sizes share their file in memory: opening them takes no
+// file descriptor, however many stay open.
+TEST(SystemTypeface, FacesAtManySizesHoldNoFileDescriptor) {
+    OpenSystemTypeface(ComicSans(-11));  // fontconfig and the file are ready
+    const int before = OpenDescriptors();
+    std::vector<std::unique_ptr<Typeface>> open;
+    for (int height = -12; height > -80; --height) {
+        open.push_back(OpenSystemTypeface(ComicSans(height, height % 3 == 0)));
+        Surface surface = WhiteSurface(120, 100);
+        open.back()->DrawLine(surface, 0, 0, "Start", 0x000000, surface.Bounds());
+    }
+    EXPECT_EQ(OpenDescriptors(), before) << "expected no descriptor for " << open.size() << " faces";
+}

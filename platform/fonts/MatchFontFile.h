@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct FontFile {
     std::string path;
@@ -10,6 +11,11 @@ struct FontFile {
     bool isBold = false;  // the face itself is bold: no emboldening needed
     bool isItalic = false;
 };
+
+// The family name as it is looked up: its first 31 characters, the longest
+// face name the system keeps. A longer name would only cost time in the
+// matching (each character is compared with every installed family).
+std::string LookupFamilyName(std::string_view family);
 
 // Never fails for a missing family: the nearest installed face stands in.
 // Throws Exception only when no scalable font is installed at all.

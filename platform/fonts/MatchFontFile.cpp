@@ -1,6 +1,6 @@
 // Font lookup through fontconfig: the family's nearest match, including the
 // alias rules the font packages install (e.g. a metric-compatible stand-in).
-#include "TextFontMatch.h"
+#include "MatchFontFile.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -23,31 +23,41 @@ struct PatternHolder {
     }
 };
 
-// fontconfig's configuration for the whole process, released at exit so
-// that leak checkers see a clean end.
-class FontConfigSession {
-public:
-    static void Ensure() { static FontConfigSession session; }
-    FontConfigSession(const FontConfigSession&) = delete;
-    FontConfigSession& operator=(const FontConfigSession&) = delete;
-
-private:
-    FontConfigSession() {
-        if (!FcInit()) throw Exception("Schriftkonfiguration kann nicht gelesen werden");
-    }
-    ~FontConfigSession() { FcFini(); }
-};
+// fontconfig's configuration, loaded once. It is never released: other
+// libraries of the process (a window decoration plugin, say) may still hold
+// fontconfig's caches at exit, and FcFini would then abort the program.
+void EnsureFontConfig() {
+    static bool loaded = false;
+    if (!loaded) loaded = FcInit();
+    if (!loaded) throw Exception("Schriftkonfiguration kann nicht gelesen werden");
+}
 
 }  // namespace
 
+// For the sanitizer builds' leak checker: what fontconfig holds at exit is
+// its configuration, kept on purpose for the whole process (see above).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+std::string LookupFamilyName(std::string_view family) {
+    constexpr int kLongestFamily = 31;
+    int characters = 0;
+    for (std::size_t i = 0; i < family.size(); ++i) {
+        // A character starts at every byte but UTF-8's continuation bytes.
+        if ((static_cast<unsigned char>(family[i]) & 0xC0) != 0x80 && ++characters > kLongestFamily)
+            return std::string(family.substr(0, i));
+    }
+    return std::string(family);
+}
+
 FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
-    FontConfigSession::Ensure();
+    EnsureFontConfig();
     PatternHolder request(FcPatternCreate());
     if (!request.pattern) throw Exception("Nicht genügend Arbeitsspeicher für die Schriftsuche");
-    if (!family.empty()) FcPatternAddString(request.pattern, FC_FAMILY, AsFcString(family));
+    const std::string name = LookupFamilyName(family);
+    if (!name.empty()) FcPatternAddString(request.pattern, FC_FAMILY, AsFcString(name));
     FcPatternAddInteger(request.pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request.pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    // SDL_ttf scales outlines; a bitmap face would come out at the wrong size.
+    // Outlines scale to any size; a bitmap face would come out at the wrong one.
     FcPatternAddBool(request.pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, request.pattern, FcMatchPattern);
     FcDefaultSubstitute(request.pattern);
@@ -57,7 +67,7 @@ FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
     FcChar8* path = nullptr;
     if (!match.pattern || FcPatternGetString(match.pattern, FC_FILE, 0, &path) != FcResultMatch ||
         !path) {
-        throw Exception("Es ist keine Schrift installiert, die für „" + family + "“ einspringen könnte");
+        throw Exception("Es ist keine Schrift installiert, die für „" + name + "“ einspringen könnte");
     }
 
     FontFile file;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The headless test programs run on the portable layer and the system's
+# fonts alone: neither SDL nor X may be linked into them.
+#   no_system_libraries_test.sh PROGRAM...
+set -euo pipefail
+failed=0
+for program in "$@"; do
+    if found=$(ldd "$program" | grep -oE 'lib(SDL2|X11)[^ ]*' | sort -u | tr '\n' ' ') && [[ -n "$found" ]]; then
+        echo "links: FAIL: $(basename "$program"): expected neither SDL nor X11, got $found" >&2
+        failed=1
+    fi
+done
+((failed == 0)) && echo "links: ok: $# programs without SDL and X11"
+exit "$failed"

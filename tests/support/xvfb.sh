@@ -1,0 +1,41 @@
+# A private X server for the tests that need a display of their own: Xvfb on
+# a display number that the server itself chooses (so that parallel runs
+# never collide), waited for with a bound. Source it; the end-to-end library
+# (tests/e2e/lib.sh) and the Wine library (tests/win32/wine.sh) start their
+# displays through here.
+
+# xvfb_start FOLDER WIDTHxHEIGHT: starts the server, its log and display
+# file in FOLDER; exports DISPLAY and sets XVFB_PID. Exits with status 1
+# and the server's log when it names no display within 10 s.
+xvfb_start() {
+    local folder=$1 size=$2
+    local displayfile="$folder/xvfb-display-$size" log="$folder/xvfb-$size.log"
+    : >"$displayfile"
+    Xvfb -screen 0 "${size}x24" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$log" &
+    XVFB_PID=$!
+    local deadline=$(($(date +%s%3N) + 10000))
+    while [[ ! -s "$displayfile" ]]; do
+        if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            cat "$log" >&2
+            xvfb_fail "Xvfb exited before it opened a display"
+        fi
+        (($(date +%s%3N) < deadline)) || xvfb_fail "Xvfb named no display within 10 s"
+        sleep 0.05
+    done
+    DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
+    export DISPLAY
+}
+
+# xvfb_stop: ends the server that xvfb_start started, if it still runs.
+xvfb_stop() {
+    if [[ -n "${XVFB_PID:-}" ]]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+}
+
+xvfb_fail() {
+    echo "xvfb: FAIL: $*" >&2
+    exit 1
+}

@@ -1,0 +1,243 @@
+"""The page as a web app: what a first visit costs and what it leaves behind
+(manifest, icons, service worker, installability), the keyboard's reach, the
+offline reload, a new build taking over, and the notice for every failure
+tried instead of a blank page."""
+import os
+import shutil
+import time
+
+from harness import GREEN, START_BUTTON, Server, region
+
+BUDGET = 350_000  # bytes on the wire for a first visit, everything the worker keeps included
+THEME = "rgb(58, 110, 143)"  # the page's colour, #3a6e8f
+
+
+def async_js(page, script, *args):
+    """Runs `script` (its arguments in `args`), whose promise's value (or error text) comes back."""
+    return page.driver.execute_async_script(
+        "var args = arguments, done = arguments[arguments.length - 1];"
+        "Promise.resolve().then(function () {" + script + "}).then(done, function (e) { done('error: ' + e); });",
+        *args)
+
+
+def worker_state(page):
+    return async_js(page, "return navigator.serviceWorker.getRegistration().then(function (r) {"
+                          " return r && r.active ? r.active.state : null; });")
+
+
+def cache_names(page):
+    return async_js(page, "return caches.keys();")
+
+
+def first_visit(page, results, reference_png):
+    page.server.taken()
+    page.open()
+    page.wait_for(lambda: worker_state(page) == "activated", 20, "the service worker to be active")
+    # The worker's copies are fetched before it activates: everything is on the wire now.
+    answers = page.server.taken()
+    total = sum(size for _, _, _, size in answers)
+    print("     first visit, bytes on the wire per answer:")
+    for path, status, encoding, size in answers:
+        print(f"     {size:>8}  {status} {encoding:<8} {path}")
+    print(f"     {total:>8}  in all ({len(answers)} answers)")
+    results.check("a first visit transfers at most 350 KB, what the worker keeps included", total <= BUDGET,
+                  f"expected at most {BUDGET} bytes, got {total}")
+    plain = [path for path, status, encoding, _ in answers if status == 200 and encoding == "identity"
+             and not path.endswith(".png")]
+    results.check("everything but the pictures comes compressed", not plain, f"expected none plain, got {plain}")
+
+    names = cache_names(page)
+    files = async_js(page, "return caches.keys().then(function (names) { return caches.open(names[0]); })"
+                           ".then(function (cache) { return cache.keys(); })"
+                           ".then(function (requests) { return requests.map(function (r) {"
+                           " return new URL(r.url).pathname.slice(1); }); });")
+    on_disk = sorted(os.path.relpath(os.path.join(folder, name), page.server_site).replace(os.sep, "/")
+                     for folder, _, names_ in os.walk(page.server_site) for name in names_
+                     if not name.endswith((".br", ".gz")) and name != "service-worker.js")
+    results.check("the worker keeps the whole site in one cache of this build",
+                  len(names) == 1 and names[0].startswith("kistenflitz-") and sorted(files) == on_disk,
+                  f"expected one cache with {on_disk}, got {names} with {files}")
+
+    headers = async_js(page, """
+        return Promise.all(args[0].map(function (path) {
+          return fetch(path, { cache: 'no-store' }).then(function (r) {
+            return [path, r.headers.get('Content-Type'), r.headers.get('Cache-Control')]; }); }));""",
+                       ["index.html", "service-worker.js", "manifest.webmanifest",
+                        page.js("return document.querySelector('link[data-kf=wasm]').getAttribute('href')")])
+    expected = [("text/html; charset=utf-8", "no-cache"), ("text/javascript; charset=utf-8", "no-cache"),
+                ("application/manifest+json", "no-cache"), ("application/wasm", "public, max-age=31536000, immutable")]
+    results.check("types and cache rules: the page and the worker revalidated, content-named files kept a year",
+                  [tuple(h[1:]) for h in headers] == expected, f"expected {expected}, got {headers}")
+
+    manifest = async_js(page, """
+        return fetch(document.querySelector('link[rel=manifest]').href).then(function (r) { return r.json(); })
+          .then(function (m) {
+            return Promise.all(m.icons.map(function (icon) {
+              return new Promise(function (resolve) {
+                var image = new Image();
+                image.onload = function () {
+                  var c = document.createElement('canvas'); c.width = image.width; c.height = image.height;
+                  var x = c.getContext('2d'); x.drawImage(image, 0, 0);
+                  resolve([icon.sizes, icon.purpose, image.width + 'x' + image.height,
+                           Array.from(x.getImageData(0, 0, 1, 1).data)]);
+                };
+                image.onerror = function () { resolve([icon.sizes, icon.purpose, 'broken', null]); };
+                image.src = new URL(icon.src, document.querySelector('link[rel=manifest]').href).href;
+              });
+            })).then(function (icons) { m.loaded = icons; return m; });
+          });""")
+    fields = {key: manifest.get(key) for key in ("name", "short_name", "lang", "start_url", "scope", "display")}
+    results.check("the manifest: German, relative start and scope, standalone",
+                  fields == {"name": "Kistenflitz", "short_name": "Kistenflitz", "lang": "de", "start_url": "./",
+                             "scope": "./", "display": "standalone"}, f"got {fields}")
+    background = page.js("return getComputedStyle(document.body).backgroundColor")
+    results.check("the manifest's colours are the page's", background == THEME and
+                  manifest.get("theme_color") == manifest.get("background_color") == "#3a6e8f",
+                  f"expected #3a6e8f for page and manifest, got {background}, {manifest.get('theme_color')}, "
+                  f"{manifest.get('background_color')}")
+    loaded = manifest.get("loaded", [])
+    shapes = [(sizes, purpose, real) for sizes, purpose, real, _ in loaded]
+    corner = next((pixel for _, purpose, _, pixel in loaded if purpose == "maskable"), None)
+    results.check("icons at 192 and 512 and a maskable one, each of its stated size, the maskable one opaque",
+                  shapes == [("192x192", "any", "192x192"), ("512x512", "any", "512x512"),
+                             ("512x512", "maskable", "512x512")] and corner == [58, 110, 143, 255],
+                  f"got {shapes}, maskable corner {corner}")
+
+    errors = page.cdp("Page.getInstallabilityErrors").get("installabilityErrors")
+    results.check("Chromium finds the page installable", errors == [], f"expected no errors, got {errors}")
+
+    a11y = page.js("var c = document.querySelector('.kf-window canvas'), b = document.querySelector('.kf-close');"
+                   "return [c.getAttribute('role'), c.getAttribute('aria-label'), c.tabIndex,"
+                   " b.getAttribute('aria-label'), document.getElementById('kf-status').getAttribute('aria-hidden')]")
+    results.check("the canvas is an application with a German name; the close button is named; no loading notice",
+                  a11y == ["application", "Spielfeld: Kistenflitz", 0, "Fenster schließen", "true"], f"got {a11y}")
+    page.collect_console()
+
+
+def keyboard_and_focus(page, results, reference_png):
+    page.open()
+    raised = region(page.shot(), START_BUTTON)
+    results.check("the game's window has the keyboard at the start", page.focused() == "kf-client",
+                  f"expected the canvas focused, got {page.focused()}")
+    page.key("Tab")
+    results.check("Tab stays inside the game's window", page.focused() == "kf-client" and page.pixel(2, 2) == GREEN,
+                  f"expected the canvas still focused on the start screen, got {page.focused()}")
+    page.key("Tab", shift=True)
+    outline = page.js("var s = getComputedStyle(document.activeElement); return [s.outlineStyle, s.outlineWidth]")
+    results.check("Shift+Tab reaches the frame's close button, which shows its focus",
+                  page.focused() == "kf-close" and outline[0] != "none" and float(outline[1].rstrip("px")) >= 2,
+                  f"expected the close button focused with an outline, got {page.focused()} {outline}")
+    page.key("Tab")
+    results.check("Tab from the close button goes back into the game", page.focused() == "kf-client",
+                  f"expected the canvas focused, got {page.focused()}")
+
+    # Space held on "Start" while the focus leaves: the button comes up, and
+    # the release that follows later clicks nothing.
+    page.key("Space", kinds=("keyDown",))
+    time.sleep(0.15)
+    held = region(page.shot(), START_BUTTON) != raised
+    page.key("Tab", shift=True)
+    time.sleep(0.15)
+    up = region(page.shot(), START_BUTTON) == raised
+    page.key("Tab")
+    page.key("Space", kinds=("keyUp",))
+    time.sleep(0.4)
+    results.check("a held Space comes up without a click when the focus leaves the window",
+                  held and up and page.pixel(2, 2) == GREEN,
+                  f"expected down, then up, then still the start screen; got held={held}, up={up}, "
+                  f"start screen={page.pixel(2, 2) == GREEN}")
+
+    page.key("Tab", shift=True)
+    page.key("Enter")
+    page.wait_for(lambda: page.state() == "ended", 2, "the end after Enter on the close button")
+    results.check("Enter on the focused close button ends the game", True)
+    page.collect_console()
+
+
+def offline_reload(page, results, reference_png):
+    """The server is gone and the browser offline: the worker's copy plays."""
+    page.server.stop()
+    page.cdp("Network.enable")
+    page.cdp("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+             uploadThroughput=-1)
+    try:
+        page.open()
+        page.key("Space")
+        page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Space, offline")
+        results.check("a reload without network shows the start screen and plays", True)
+    finally:
+        page.cdp("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+
+
+def new_build(page, results, site, scratch):
+    """A second build on the same address: its worker replaces the cache, and
+    the next visit has the new files."""
+    copy = os.path.join(scratch, "rebuilt")
+    shutil.copytree(site, copy)
+    server = Server(copy)
+    try:
+        page.url = server.url
+        page.open()
+        page.wait_for(lambda: worker_state(page) == "activated", 20, "the first build's worker")
+        before = cache_names(page)
+        # What a new build changes: the page, and so the worker's version.
+        for name, old, new in (("index.html", "</body>", "<!-- kf-second-build -->\n</body>"),
+                               ("service-worker.js", "var VERSION = '", "var VERSION = 'second-")):
+            path = os.path.join(copy, name)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text.replace(old, new))
+            for suffix in (".br", ".gz"):
+                if os.path.exists(path + suffix):
+                    os.remove(path + suffix)
+        page.open()
+        def replaced():
+            names = cache_names(page)
+            return names if len(names) == 1 and names != before else None
+        after = page.wait_for(replaced, 20, "the second build's cache to replace the first")
+        page.open()
+        results.check("a new build's worker replaces the cache, and the next visit plays the new page",
+                      after[0].startswith("kistenflitz-second-") and "kf-second-build" in page.driver.page_source,
+                      f"expected one cache of the second build and its page, got {before} -> {after}")
+    finally:
+        server.stop()
+
+
+def failures(page, results, site, scratch):
+    """Whatever is missing, the page says so in German within 2 s."""
+    def notice_within(url, seconds=2.0):
+        started = time.monotonic()
+        page.driver.get(url)
+        page.wait_for(lambda: page.state() == "failed", seconds, f"the failure notice of {url}")
+        elapsed = time.monotonic() - started
+        text = page.js("var n = document.getElementById('kf-failed'); return n.hidden ? '' : n.innerText")
+        return text, elapsed
+
+    text, elapsed = notice_within("file://" + os.path.join(os.path.abspath(site), "index.html"))
+    results.check("opened from a file, the page says why it cannot play and what to do",
+                  "als Datei geöffnet" in text and "tools/serve-web.sh" in text and elapsed <= 2.0,
+                  f"expected the notice within 2 s, got {elapsed:.2f} s: {text!r}")
+
+    cases = (("kistenflitz.js", "Das Programm (kistenflitz.js) kam nicht an"),
+             ("kistenflitz.*.wasm", "404"),
+             ("fonts/DejaVuSans.*.ttf", "Schriften"))
+    for missing, said in cases:
+        copy = os.path.join(scratch, "without-" + missing.replace("/", "-").replace("*", "x"))
+        shutil.copytree(site, copy)
+        folder, pattern = os.path.split(os.path.join(copy, missing))
+        stem, extension = pattern.split("*") if "*" in pattern else (pattern, "")
+        for name in os.listdir(folder):
+            if name.startswith(stem) and (name.endswith(extension) or name[:-3].endswith(extension)):
+                os.remove(os.path.join(folder, name))
+        server = Server(copy)
+        try:
+            text, elapsed = notice_within(server.url)
+        except AssertionError as error:
+            text, elapsed = str(error), 99
+        finally:
+            server.stop()
+        results.check(f"without {missing} the page says what is missing and to reload",
+                      said in text and "neu laden" in text and elapsed <= 2.0,
+                      f"expected {said!r} and the advice within 2 s, got {elapsed:.2f} s: {text!r}")

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SdlEvents.h"
@@ -307,7 +308,11 @@ private:
         // The windows take no text, only the keys of their buttons: the X
         // input method need not parse the locale's Compose table, which
         // would cost a third of the start-up's processor time.
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
+        // (Only for X11: on Wayland xkbcommon reads the same variable, and
+        // cannot map /dev/null.)
+        const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
+        if (IsSet("DISPLAY") && !(driverAsked && std::string_view(driverAsked) == "wayland"))
+            setenv("XCOMPOSEFILE", "/dev/null", 1);
         // A software window surface: with acceleration SDL loads the whole
         // OpenGL stack (ten times the memory, dozens of threads) to blit.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

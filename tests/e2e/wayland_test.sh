@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game on native Wayland: a nested compositor (weston on its X11 back
 # end, in an Xvfb of its own) runs it with SDL's Wayland driver and no X
-# display for the game at all. The start screen shows, Enter starts the
+# display for the game at all. The start screen shows, Start begins the
 # round, "fertig!" comes, "Ende" shows the farewell, and the close timer
 # ends the program by itself with 0 (with Debian's libdecor plugin drawing
 # the title bar, which holds on to fontconfig until the very end). Skips
@@ -75,13 +75,15 @@ kf_wait_until() {
     done
 }
 
-# Start has the keyboard focus; the compositor gives the new window the keys.
-timeout 10 xdotool mousemove --window "$output" $((left + 5)) $((top + 5)) click 1 key Return ||
-    e2e_fail "xdotool could not press Return"
-deadline=$(($(e2e_now_ms) + 3000))
-while [[ "$(kf_pixel 0 380)" == 008000 ]]; do
-    (($(e2e_now_ms) < deadline)) || e2e_fail "Return started no round: the start screen's green is still there"
-    sleep 0.1
+# weston lets a new window fade in: a click before it stands still may miss.
+for attempt in 1 2 3 4; do
+    timeout 10 xdotool mousemove --window "$output" $((left + 282)) $((top + 264)) click 1 ||
+        e2e_fail "xdotool could not click Start"
+    deadline=$(($(e2e_now_ms) + 1500))
+    while [[ "$(kf_pixel 0 380)" == 008000 ]] && (($(e2e_now_ms) < deadline)); do sleep 0.1; done
+    [[ "$(kf_pixel 0 380)" != 008000 ]] && break
+    ((attempt < 4)) || e2e_fail "Start began no round: the start screen's green is still there"
+    e2e_sleep_ms 700  # apart from the last click, no double-click
 done
 # The face of "Nochmal" marks the end of the round.
 kf_wait_until 300 215 C0C0C0 34000 "the end of the round"

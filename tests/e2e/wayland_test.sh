@@ -37,10 +37,12 @@ done
 # weston's output fills the screen, which shots and clicks take as a whole.
 output=$(timeout 10 xwininfo -root | awk '/Window id:/ {print $4}')
 
-# The game: Wayland only, no X display to fall back on.
+# The game: Wayland only, no X display to fall back on. Its window's pixels
+# go through the GL stack there (Mesa's EGL), which leaves its allocations
+# to the end of the process: no leak report in the sanitizer build.
 log="$E2E_TMP/game.log"
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
-    "$KF_GAME" </dev/null >"$log" 2>&1 &
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$KF_GAME" </dev/null >"$log" 2>&1 &
 pid=$!
 KF_GAME_PIDS+=("$pid")
 

@@ -24,6 +24,9 @@ inline constexpr UINT kActivateMain = WM_APP + 1;
 
 inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
+// The frame around the window's client area, as the system draws it now.
+FrameExtents FrameOf(HWND hwnd);
+
 class Win32System final : public System {
 public:
     explicit Win32System(const std::string& applicationTitle);
@@ -39,6 +42,7 @@ public:
     DoubleClickRule DoubleClick() override;
 
     WindowHandle OpenWindow(const WindowSettings& settings) override;
+    double WindowScale(WindowHandle handle) override;
     FrameExtents RevealWindow(WindowHandle handle) override;
     void PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) override;
     Rect WindowBounds(WindowHandle handle) override;
@@ -67,6 +71,8 @@ private:
         bool leftHeld = false;
         std::vector<HWND> disabled;  // what a dialog disabled while it is open
         WindowPixels pixels;
+        double scale = 1.0;          // device pixels per logical pixel: the window's DPI / 96
+        bool changingScale = false;  // taking the size the system suggests for a new DPI
     };
 
     // Win32Windows.cpp

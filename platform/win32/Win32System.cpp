@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "GdiTypeface.h"
+#include "Win32Dpi.h"
 #include "Win32Seam.h"
 #include "Win32Strings.h"
 
@@ -55,19 +56,19 @@ std::string Win32ProgramPath() {
     }
 }
 
-// The program declares itself aware of the system's DPI (see its
-// manifest), so this is the real number and the layout measure scales.
-int Win32System::PixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch > 0 ? pixelsPerInch : 96;
-}
+// A dense screen is each window's device scale (the program is aware of
+// every monitor's DPI, see its manifest), not another number of pixels per
+// inch: the layout stays as described.
+int Win32System::PixelsPerInch() { return kBaseDpi; }
 
 Size Win32System::ScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
+// The system states the box in pixels at its own DPI; the rule is in
+// logical ones.
 DoubleClickRule Win32System::DoubleClick() {
-    return DoubleClickRule{GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)};
+    const int dpi = static_cast<int>(SystemDpi());
+    return DoubleClickRule{GetDoubleClickTime(), MulDiv(GetSystemMetrics(SM_CXDOUBLECLK), kBaseDpi, dpi),
+                           MulDiv(GetSystemMetrics(SM_CYDOUBLECLK), kBaseDpi, dpi)};
 }
 
 bool Win32System::PollEvent(SystemEvent& event) {
@@ -99,7 +100,9 @@ FontRequest Win32System::MessageFont() {
     metrics.cbSize = sizeof(metrics);
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
         return FontRequest{"MS Shell Dlg", -11};
-    FontRequest request{Utf8FromWide(metrics.lfMessageFont.lfFaceName), metrics.lfMessageFont.lfHeight};
+    // At the system's DPI; a request is in logical pixels.
+    FontRequest request{Utf8FromWide(metrics.lfMessageFont.lfFaceName),
+                        MulDiv(metrics.lfMessageFont.lfHeight, kBaseDpi, static_cast<int>(SystemDpi()))};
     request.bold = metrics.lfMessageFont.lfWeight >= FW_BOLD;
     request.italic = metrics.lfMessageFont.lfItalic != 0;
     return request;

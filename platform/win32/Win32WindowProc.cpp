@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Win32Dpi.h"
 #include "Win32Seam.h"
 
 namespace {
@@ -170,8 +171,29 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
                 return 0;
             }
             break;
+        case WM_DPICHANGED: {
+            // Another monitor, another density: the window takes the
+            // rectangle the system suggests, which keeps its logical size,
+            // and the form repaints at the new scale.
+            record->scale = static_cast<double>(HIWORD(wParam)) / kBaseDpi;
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            record->changingScale = true;
+            SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            record->changingScale = false;
+            record->frame = FrameOf(hwnd);
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            SystemEvent event;
+            event.scale = record->scale;
+            event.width = client.right;
+            event.height = client.bottom;
+            Push(*record, SystemEvent::Kind::ScaleChanged, event);
+            return 0;
+        }
         case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED) {
+            // The size that comes with a new scale is told with the scale.
+            if (wParam != SIZE_MINIMIZED && !record->changingScale) {
                 SystemEvent event;
                 event.width = LOWORD(lParam);
                 event.height = HIWORD(lParam);

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "DeviceScale.h"
 #include "Exception.h"
 #include "Surface.h"
+#include "Win32Dpi.h"
 #include "Win32Icons.h"
 #include "Win32Seam.h"
 #include "Win32Strings.h"
@@ -32,6 +34,18 @@ void DrawStraight(HDC dc, const Surface& surface, const Rect& r) {
 }
 
 }  // namespace
+
+// The frame as the window has it: its outer rectangle around the client's.
+FrameExtents FrameOf(HWND hwnd) {
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    return FrameExtents{origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
+                        outer.bottom - (origin.y + client.bottom)};
+}
 
 void Win32System::RegisterClasses() {
     WNDCLASSEXW form{};
@@ -80,17 +94,22 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     const DWORD style = dialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
                                : (WS_OVERLAPPEDWINDOW & ~WS_THICKFRAME) | WS_CLIPCHILDREN;
     const DWORD exStyle = dialog ? WS_EX_DLGMODALFRAME : 0;
-    RECT outer{0, 0, settings.clientWidth, settings.clientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     const Window* owner = Find(settings.owner);
     // The main window belongs to the application window, which carries
     // the taskbar entry in its place.
     HWND ownerWindow = dialog && owner ? owner->hwnd : application_;
+    // The client in device pixels at the density of the monitor the window
+    // opens on (a dialog over its owner), told only once the window is there.
+    UINT dpi = dialog && owner ? WindowDpi(owner->hwnd) : SystemDpi();
+    const auto outerAt = [&settings, style, exStyle](UINT atDpi) {
+        const DeviceScale scale(static_cast<double>(atDpi) / kBaseDpi);
+        return OuterForClient(RECT{0, 0, scale.Length(settings.clientWidth), scale.Length(settings.clientHeight)},
+                              style, exStyle, atDpi);
+    };
+    RECT outer = outerAt(dpi);
     Window record;
     record.handle = nextHandle_++;
     record.kind = settings.kind;
-    record.frame = FrameExtents{-outer.left, -outer.top, outer.right - settings.clientWidth,
-                                outer.bottom - settings.clientHeight};
     windows_.push_back(std::move(record));
     HWND hwnd = CreateWindowExW(exStyle, kFormClass, WideFromUtf8(settings.caption).c_str(), style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, ownerWindow,
@@ -99,14 +118,27 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
         windows_.pop_back();
         throw Exception("Fenster kann nicht erzeugt werden (Fehler " + std::to_string(GetLastError()) + ")");
     }
+    if (const UINT opened = WindowDpi(hwnd); opened != dpi) {
+        dpi = opened;
+        outer = outerAt(dpi);
+        SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Window& created = windows_.back();
     created.hwnd = hwnd;
+    created.scale = static_cast<double>(dpi) / kBaseDpi;
+    created.frame = FrameOf(hwnd);
     if (settings.icon && !settings.icon->IsEmpty()) created.icon = IconFromImage(*settings.icon);
     if (created.icon) {
         SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(created.icon));
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(created.icon));
     }
     return created.handle;
+}
+
+double Win32System::WindowScale(WindowHandle handle) {
+    const Window* record = Find(handle);
+    return record ? record->scale : 1.0;
 }
 
 FrameExtents Win32System::RevealWindow(WindowHandle handle) {

@@ -35,8 +35,9 @@ w32_stop_xvfb() { xvfb_stop; }
 # --- the prefix ---------------------------------------------------------
 
 # w32_make_prefix: a fresh prefix in the temporary folder, booted once, with
-# the window font's family replaced as a player's system would have it and
-# windows framed by Wine itself (there is no window manager).
+# the window font's family replaced as a player's system would have it,
+# the caption buttons' font, and windows framed by Wine itself (there is no
+# window manager).
 w32_make_prefix() {
     export WINEPREFIX="$W32_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
     timeout 180 wine wineboot -i </dev/null >"$W32_TMP/wineboot.log" 2>&1 || {
@@ -54,6 +55,21 @@ REGEDIT4
 "Comic Sans MS"="Comic Neue"
 EOF
     timeout 60 wine regedit /S "$W32_TMP/setup.reg" </dev/null >/dev/null 2>&1 || w32_fail "could not set up the prefix's registry"
+    # The caption buttons' symbols: Wine finds fonts-wine's Marlett only in
+    # the prefix's font folder, and draws the letters 0, 1 and r without it.
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null ||
+        w32_log "no Marlett in /usr/share/wine/fonts: the caption buttons show letters"
+    w32_end_wine
+}
+
+# w32_set_dpi DPI: the prefix's screen density (96 is 100 %, a fresh
+# prefix's), for the programs started after it; ends those running.
+W32_DPI=96
+w32_set_dpi() {
+    [[ "$1" != "$W32_DPI" ]] || return 0
+    W32_DPI=$1
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$1" >"$W32_TMP/dpi.reg"
+    timeout 60 wine regedit /S "$W32_TMP/dpi.reg" </dev/null >/dev/null 2>&1 || w32_fail "could not set the prefix's DPI to $1"
     w32_end_wine
 }
 

@@ -4,14 +4,15 @@
 # shell see it, the file's version information, the rounds of the game with
 # hits where the generator puts the target, a held button when the focus
 # goes or the pointer leaves, every way out with exit code 0, the error box
-# of a build without its description, and timers that tick inside the
-# system's modal loops. Each case runs on its own; a failed one does not
+# of a build without its description, timers that tick inside the system's
+# modal loops, and the window at 150 %. Each case runs on its own; a failed one does not
 # stop the others.
-#   wine_test.sh Kistenflitz.exe without-form/Kistenflitz.exe kf_timer_box.exe kf_wine_probe.exe [CASE...]
+#   wine_test.sh Kistenflitz.exe without-form/Kistenflitz.exe kf_timer_box.exe kf_wine_probe.exe \
+#       dpi-change/Kistenflitz.exe [CASE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-W32_GAME=$1 W32_WITHOUT_FORM=$2 W32_TIMER_BOX=$3 W32_PROBE=$4
-shift 4
+W32_GAME=$1 W32_WITHOUT_FORM=$2 W32_TIMER_BOX=$3 W32_PROBE=$4 W32_DPI_CHANGE=$5
+shift 5
 source "$here/wine.sh"
 trap 'w32_cleanup $?' EXIT
 
@@ -558,14 +559,116 @@ case_rounds() {
     w32_expect_exit "${pid[player]}" 0 3 "Alt+F4 in a round"
 }
 
+# --- a dense screen ---------------------------------------------------------
+
+# w32_at15 LOGICAL: the device pixel of a logical edge at a scale of 1.5.
+w32_at15() { echo $((($1 * 3 + 1) / 2)); }
+# w32_area15 X Y W H: a logical area's device pixels at 1.5, as "X Y W H".
+w32_area15() {
+    local left top
+    left=$(w32_at15 "$1")
+    top=$(w32_at15 "$2")
+    echo "$left $top $(($(w32_at15 $(($1 + $3))) - left)) $(($(w32_at15 $(($2 + $4))) - top))"
+}
+
+# At 144 DPI (150 %) the window is the same window at 1.5 device pixels a
+# logical pixel: the client is 848 x 572, centred by its outer size; the
+# parcel is drawn at 1.5 times its size, where its hit box is, and a click
+# on it counts. W32_SCREENSHOTS, when set, gets a picture of the window.
+case_scale_150() {
+    local pid window x y w h shot second box expected
+    w32_launch pid "$W32_GAME"
+    window=$(w32_main_window "$pid")
+    w32_frame '\Kistenflitz.exe'
+    [[ "$W32_CW $W32_CH" == "848 572" ]] || w32_fail "client area at 150 %: expected 848 572, got $W32_CW $W32_CH"
+    read -r x y w h < <(w32_outer "$window")
+    [[ "$x $y" == "$(((1280 - w) / 2)) $(((1024 - h) / 2))" ]] ||
+        w32_fail "place at 150 %: expected $(((1280 - w) / 2)) $(((1024 - h) / 2)), got $x $y"
+    shot=$(w32_shot "$window" scale-start)
+    for corner in "0 0" "847 0" "0 571" "847 571"; do
+        [[ "$(w32_pixel "$shot" $corner)" == 008000 ]] ||
+            w32_fail "start screen corner $corner at 150 %: expected 008000, got $(w32_pixel "$shot" $corner) ($shot)"
+    done
+    w32_expect_at_least 6750 "black instruction pixels at 150 %" "$(w32_count "$shot" 000000 0 30 848 270)"
+    w32_expect_at_least 9000 "grey face of \"Start\" at 150 %" "$(w32_count "$shot" C0C0C0 $(w32_area15 202 240 161 49))"
+
+    w32_key "$window" Return
+    local deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" scale-round) && [[ "$(w32_pixel "$shot" 0 571)" != 008000 ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "no round within 3 s after Enter at 150 % ($shot)"
+        sleep 0.1
+    done
+    # The parcel's green backdrop fills its hit box at 1.5 times: 75 x 56
+    # device pixels where the generator puts it in logical ones.
+    w32_sleep_into_second 200
+    second=$(date +%s)
+    shot=$(w32_shot "$window" scale-aim)
+    read -r x y < <(w32_predict "$second" 520 360)
+    read -r bx by bw bh < <(w32_area15 "$x" "$y" 50 37)
+    box=$(w32_colour_box "$shot" $TARGET $((bx - 12)) $((by - 12)) $((bw + 24)) $((bh + 24)))
+    expected=$(w32_expected_box $bx $by $bw $bh)
+    [[ "$(date +%s)" == "$second" && "$box" == "$expected" ]] ||
+        w32_fail "the parcel at 150 %: expected its backdrop at $expected, got $box ($shot)"
+    # A click on it counts: the counter's digit changes.
+    local counter after
+    counter=$(w32_area15 504 0 57 49)
+    w32_sleep_into_second 150
+    second=$(date +%s)
+    read -r x y < <(w32_predict "$second" 520 360)
+    read -r bx by bw bh < <(w32_area15 "$x" "$y" 50 37)
+    w32_click "$window" $((bx + bw / 2)) $((by + bh / 2))
+    deadline=$(($(w32_now_ms) + 2000))
+    until after=$(w32_shot "$window" scale-hit) && (($(w32_differ "$shot" "$after" $counter) >= 60)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "a click on the parcel at 150 % changed no counter pixel ($after)"
+        sleep 0.1
+    done
+    if [[ -n "${W32_SCREENSHOTS:-}" ]]; then
+        timeout 10 import -window "$window" "png:$W32_TMP/window-150.png" &&
+            "$W32_CONVERT" "$W32_TMP/window-150.png" -strip "$W32_SCREENSHOTS/at-150.png"
+    fi
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 at 150 %"
+}
+
+# Told of a monitor of 192 DPI, as a window dragged there is, the window
+# takes the suggested rectangle and repaints at 2: its client 1130 x 762,
+# "Start" at its doubled place, where a click starts the round.
+case_dpi_change() {
+    local pid window shot deadline
+    w32_launch pid "$W32_DPI_CHANGE"
+    window=$(w32_main_window "$pid")
+    deadline=$(($(w32_now_ms) + 5000))
+    until w32_frame '\dpi-change\Kistenflitz.exe' && [[ "$W32_CW $W32_CH" == "1130 762" ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "after the change to 192 DPI: expected a client of 1130 762, got $W32_CW $W32_CH"
+        sleep 0.2
+    done
+    deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" dpi-change) && [[ "$(w32_pixel "$shot" 1129 761)" == 008000 ]] &&
+        (($(w32_count "$shot" C0C0C0 404 480 322 98) >= 16000)); do
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "at 192 DPI: expected the start screen at twice its size, \"Start\" at 404,480 ($shot)"
+        sleep 0.1
+    done
+    w32_click "$window" 564 528
+    deadline=$(($(w32_now_ms) + 3000))
+    until shot=$(w32_shot "$window" dpi-change-round) && [[ "$(w32_pixel "$shot" 0 761)" != 008000 ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "at 192 DPI: a click on \"Start\" started no round ($shot)"
+        sleep 0.1
+    done
+    w32_key "$window" alt+F4
+    w32_expect_exit "$pid" 0 3 "Alt+F4 after the change of density"
+}
+
 # --- the run --------------------------------------------------------------
 
-# Cases by the screen they need; the prefix's programs end between screens,
-# so that every process starts on the new one.
-screens=("1280x1024" "1024x768")
+# Cases by the screen they need (its size, and its DPI after an @); the
+# prefix's programs end between screens, so that every process starts on
+# the new one.
+screens=("1280x1024" "1024x768" "1280x1024@144")
 declare -A onScreen=(
-    [1280x1024]="version_info window_1280 without_form timer_box focus taskbar_close session_end minimise maximise rounds"
+    [1280x1024]="version_info window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
     [1024x768]="window_1024"
+    [1280x1024@144]="scale_150"
 )
 wanted=("$@")
 w32_log "making a fresh prefix in $W32_TMP"
@@ -573,7 +676,8 @@ w32_make_prefix
 passed=0
 failed=0
 for screen in "${screens[@]}"; do
-    w32_start_xvfb "$screen"
+    if [[ "$screen" == *@* ]]; then w32_set_dpi "${screen#*@}"; else w32_set_dpi 96; fi
+    w32_start_xvfb "${screen%@*}"
     for name in ${onScreen[$screen]}; do
         if ((${#wanted[@]} > 0)) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
         startMs=$(w32_now_ms)

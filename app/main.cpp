@@ -1,17 +1,33 @@
-// The process entry: sets up the system and the application object (title,
-// icon), calls WinMain, and on return lets the clean-up destroy the window.
-// Command-line arguments are not used.
+// The process entry: reads the command line, sets up the system and the
+// application object (title, icon), calls WinMain, and on return lets the
+// clean-up destroy the window.
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "CommandLine.h"
 #include "Resources.h"
 #include "System.h"
 #include "TApplication.h"
 #include "WinMain.h"
 
-int main() {
+int main(int argc, char** argv) {
+    StartOptions options;
+    try {
+        options = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    } catch (const ECommandLine& error) {
+        std::cerr << "kistenflitz: " << error.what() << "\n" << CommandLineUsage("kistenflitz");
+        return 2;
+    }
+    if (options.help) {
+        std::cout << CommandLineUsage("kistenflitz");
+        return 0;
+    }
     try {
         const std::unique_ptr<System> system = CreateNativeSystem();
+        if (options.scale) system->RequestScale(*options.scale);
         TApplication application(*system, EmbeddedResources());
+        if (options.pixelsPerInch) application.SetPixelsPerInch(*options.pixelsPerInch);
         return WinMain(nullptr, nullptr, nullptr, 0);
     } catch (const ENoDisplay& error) {
         std::cerr << "kistenflitz: " << error.what() << "\n"

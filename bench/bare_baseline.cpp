@@ -2,21 +2,24 @@
 // size can do with SDL2, SDL2_ttf and fontconfig. A 565 x 381 software window
 // surface, a 100-ms tick through SDL_WaitEventTimeout, the instructions drawn
 // once at start; a click starts the "round", in which a 50 x 37 rectangle
-// jumps once a second (old and new place pushed in one update). A stand-alone
-// comparison program: it includes SDL directly and shares no code with the
-// game.
+// jumps once a second (old and new place pushed in one update). With a scale
+// S as its argument every size is S times as large: the game's window at the
+// same device scale. A stand-alone comparison program: it includes SDL
+// directly and shares no code with the game.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr int kWidth = 565;
-constexpr int kHeight = 381;
+int kWidth = 565;
+int kHeight = 381;
 constexpr Uint32 kTickMs = 100;
 constexpr const char* kInstructions =
     "    Das Einkaufen ist ganz einfach:                                                  versuche innerhalb 30 "
@@ -40,7 +43,11 @@ Uint32 Rgb(const SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) { return SDL_M
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
+    auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * (scale > 0 ? scale : 1.0))); };
+    kWidth = scaled(565);
+    kHeight = scaled(381);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0 || !FcInit()) {
         std::fprintf(stderr, "kf_bare_baseline: %s\n", SDL_GetError());
@@ -50,7 +57,7 @@ int main() {
     SDL_Window* window = SDL_CreateWindow("kf-bare-baseline", 0, 0, kWidth, kHeight, 0);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     const std::string file = FontFile("Comic Sans MS");
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), 32);
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), scaled(32));
     if (!surface || !font) {
         std::fprintf(stderr, "kf_bare_baseline: %s\n", SDL_GetError());
         return 1;
@@ -66,7 +73,7 @@ int main() {
     SDL_UpdateWindowSurface(window);
 
     bool round = false;
-    SDL_Rect target{268, 296, 50, 37};
+    SDL_Rect target{scaled(268), scaled(296), scaled(50), scaled(37)};
     Uint64 nextTick = SDL_GetTicks64() + kTickMs;
     int ticks = 0;
     std::uint32_t random = 1;

@@ -3,19 +3,24 @@
 # side in one private Xvfb and prints what the game costs as a ratio of the
 # baseline: start to first frame (wall clock and processor time), peak RSS,
 # CPU over a 30-s round, system calls per second on the start screen and in
-# a round, pushes and pixels per jump. Rerun it after any change; it builds what it needs first. The system
-# calls by name are kept in build/default/bench/compare/.
-#   bench/compare.sh [--startups N]     (5 start-ups each by default)
+# a round, pushes and pixels per jump. Rerun it after any change; it builds
+# what it needs first. The system calls by name are kept in
+# build/default/bench/compare/. With --scale S both run S times as large
+# (the game with its --scale, the baseline with every size scaled), as on a
+# desktop at S * 100 %.
+#   bench/compare.sh [--startups N] [--scale S]   (5 start-ups, scale 1 by default)
 # Installs what it needs (Xvfb, xdotool, strace) from tools/install-deps.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 startups=5
+scale=1
 while (($#)); do
     case "$1" in
         --startups) startups=$2; shift ;;
-        -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+        --scale) scale=$2; shift ;;
+        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
         *) echo "compare.sh: unknown argument $1" >&2; exit 2 ;;
     esac
     shift
@@ -44,9 +49,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# scaled V: V logical pixels in device pixels at the scale.
+scaled() { awk -v v="$1" -v s="$scale" 'BEGIN {printf "%d", int(v * s + 0.5)}'; }
 # A screen wide enough that the centred game and the baseline at the top
 # left never overlap: an exposed window would repaint and skew the figures.
-Xvfb -screen 0 2560x1024x24 -nolisten tcp -displayfd 3 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+screen_width=$(( $(scaled 565) * 3 + 20 > 2560 ? $(scaled 565) * 3 + 20 : 2560 ))
+screen_height=$(( $(scaled 381) + 100 > 1024 ? $(scaled 381) + 100 : 1024 ))
+Xvfb -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -displayfd 3 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 for _ in $(seq 200); do [[ -s "$tmp/display" ]] && break; sleep 0.05; done
 [[ -s "$tmp/display" ]] || { echo "compare.sh: Xvfb did not start" >&2; exit 1; }
@@ -55,7 +64,7 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # launch NAME PROGRAM: starts it, waits for its first green frame at client
 # pixel (2, 2); prints "PID MS".
-launch() { "$probe" "$1" 008000 2 2 "$2"; }
+launch() { "$probe" "$1" 008000 2 2 "${@:2}"; }
 # stop PID: ends a program the probe started (not a child of this shell).
 stop() {
     kill "$1" 2>/dev/null || true
@@ -79,10 +88,10 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 echo "Start to first frame, median of $startups start-ups"
 # The processor time is read the moment the probe has seen the frame.
 for _ in $(seq "$startups"); do
-    read -r pid ms < <(launch Kistenflitz "$game"); pids+=("$pid"); cpu_ms "$pid" >>"$tmp/cpu-start-game"
-    echo >>"$tmp/cpu-start-game"; echo "$ms" >>"$tmp/start-game"; stop "$pid"
-    read -r pid ms < <(launch kf-bare-baseline "$bare"); pids+=("$pid"); cpu_ms "$pid" >>"$tmp/cpu-start-bare"
-    echo >>"$tmp/cpu-start-bare"; echo "$ms" >>"$tmp/start-bare"; stop "$pid"
+    read -r pid ms < <(launch Kistenflitz "$game" --scale "$scale"); pids+=("$pid")
+    cpu_ms "$pid" >>"$tmp/cpu-start-game"; echo >>"$tmp/cpu-start-game"; echo "$ms" >>"$tmp/start-game"; stop "$pid"
+    read -r pid ms < <(launch kf-bare-baseline "$bare" "$scale"); pids+=("$pid")
+    cpu_ms "$pid" >>"$tmp/cpu-start-bare"; echo >>"$tmp/cpu-start-bare"; echo "$ms" >>"$tmp/start-bare"; stop "$pid"
 done
 start_game=$(median <"$tmp/start-game")
 start_bare=$(median <"$tmp/start-bare")
@@ -90,8 +99,8 @@ cpu_start_game=$(median <"$tmp/cpu-start-game")
 cpu_start_bare=$(median <"$tmp/cpu-start-bare")
 
 echo "Both running: 10 s on the start screen, a 30-s round, 10 s of another round"
-read -r game_pid _ < <(launch Kistenflitz "$game"); pids+=("$game_pid")
-read -r bare_pid _ < <(launch kf-bare-baseline "$bare"); pids+=("$bare_pid")
+read -r game_pid _ < <(launch Kistenflitz "$game" --scale "$scale"); pids+=("$game_pid")
+read -r bare_pid _ < <(launch kf-bare-baseline "$bare" "$scale"); pids+=("$bare_pid")
 game_window=$(xdotool search --sync --pid "$game_pid" | head -n 1)
 bare_window=$(xdotool search --sync --pid "$bare_pid" | head -n 1)
 sleep 1
@@ -102,15 +111,15 @@ wait "$tracer"
 idle_game=$(<"$tmp/idle-game")
 idle_bare=$(<"$tmp/idle-bare")
 
-click "$game_window" 282 264  # "Start"
-click "$bare_window" 282 264
+click "$game_window" "$(scaled 282)" "$(scaled 264)"  # "Start"
+click "$bare_window" "$(scaled 282)" "$(scaled 264)"
 cpu_game=$(cpu_ms "$game_pid")
 cpu_bare=$(cpu_ms "$bare_pid")
 sleep 29.5
 cpu_game=$(awk -v a="$cpu_game" -v b="$(cpu_ms "$game_pid")" 'BEGIN {printf "%.1f", b - a}')
 cpu_bare=$(awk -v a="$cpu_bare" -v b="$(cpu_ms "$bare_pid")" 'BEGIN {printf "%.1f", b - a}')
 sleep 1.5                     # time is up: "Nochmal" shows
-click "$game_window" 366 232  # "Nochmal"
+click "$game_window" "$(scaled 366)" "$(scaled 232)"  # "Nochmal"
 sleep 0.5
 syscalls_per_s "$game_pid" 10 round-game >"$tmp/round-game" &
 tracer=$!
@@ -125,12 +134,13 @@ stop "$bare_pid"
 
 # Pushes and pixels of a jump: the game's counted through the headless seam;
 # the baseline's follow from its code: one update of the old and the new
-# 50 x 37 place.
-read -r pushes_game rects_game pixels_game < <(build/default/bench/kf_jump_cost)
+# 50 x 37 place, scaled.
+read -r pushes_game rects_game pixels_game < <(build/default/bench/kf_jump_cost "$scale")
 pushes_bare=1
 rects_bare=2
-pixels_bare=3700
+pixels_bare=$((2 * $(scaled 50) * $(scaled 37)))
 
+printf '\nAt scale %s: the window %s x %s device pixels\n' "$scale" "$(scaled 565)" "$(scaled 381)"
 printf '\n%-36s %12s %12s %8s\n' "" "game" "baseline" "ratio"
 row() { printf '%-36s %12s %12s %8s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
 row "start to first frame (ms)" "$start_game" "$start_bare"

@@ -1,14 +1,16 @@
 // kf_jump_cost: what one jump of the target costs the window, counted through
 // the headless seam in a running round: pushes to the system, rectangles and
-// pixels handed over. Prints "PUSHES RECTANGLES PIXELS" per jump.
+// pixels handed over, at the device scale given as its argument (1 if none).
+// Prints "PUSHES RECTANGLES PIXELS" per jump.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "GameFixture.h"
 
-int main() {
+int main(int argc, char** argv) {
     constexpr int kJumps = 20;
-    Game game;
+    Game game(OnScreen{argc > 1 ? std::atof(argv[1]) : 1.0});
     game.Click(*game.form().Start);
     game.Run(1000);  // past the repaint that shows the round
     const int pushesBefore = game.system.presentCount;

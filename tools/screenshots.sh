@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays one round of the real game and saves the README's pictures of its
 # four screens into docs/screenshots/: start, a round with trophies, the end
-# of the round and the farewell. Builds first (default preset, or the build
+# of the round and the farewell; then a round on a desktop at 200 %. Builds first (default preset, or the build
 # folder in KF_BUILD_DIR); uses a private Xvfb when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -79,3 +79,12 @@ while :; do
 done
 save "$farewell" farewell
 kf_expect_exit "$pid" 0 10 "the farewell"
+
+# On a desktop at 200 %: the same round in twice the device pixels.
+kf_launch pid --scale 2
+window=$(e2e_find_window "$pid" 10)
+e2e_wait_for_pixel "$window" 0 0 008000 5000
+e2e_press_key "$window" Return
+e2e_sleep_into_second 300
+save "$(e2e_capture "$window" round-at-200)" round-at-200
+kf_close_and_expect_exit "$pid" "$window" "the round at 200 %"

@@ -58,6 +58,11 @@ public:
     // Runs one piece of dispatched program code; errors stop there.
     template <class Action> void Dispatch(Action&& action) noexcept;
 
+    // The player's number of pixels per inch for the layout measure (--ppi),
+    // instead of the system's; for the forms created after it.
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    int PixelsPerInch() const override { return pixelsPerInch_ > 0 ? pixelsPerInch_ : system_.PixelsPerInch(); }
+
     const std::string& Title() const override { return title_; }
     const TPicture& Icon() const { return icon_; }
     const Image* TaskbarIcon() const override { return icon_.get(); }
@@ -89,6 +94,7 @@ private:
     DoubleClickTracker doubleClicks_;
     std::vector<TForm*> windows_;
     std::vector<TForm*> modalForms_;  // the open modal forms, the topmost last
+    int pixelsPerInch_ = 0;  // 0: the system's
     bool queueChecked_ = false;
     bool quitPosted_ = false;
     bool terminated_ = false;

@@ -27,6 +27,9 @@ public:
     }
 
     virtual System& Seam() const = 0;
+    // The logical pixels per inch the layout measure works with: the
+    // system's 96, or the number the player asked for.
+    virtual int PixelsPerInch() const { return Seam().PixelsPerInch(); }
     virtual TimerQueue& Timers() = 0;
     virtual DoubleClickTracker& DoubleClicks() = 0;
 

@@ -15,6 +15,7 @@
 
 #include "BmpDecoder.h"
 #include "ComponentClasses.h"
+#include "ComponentHost.h"
 #include "DescriptionParser.h"
 #include "Exception.h"
 #include "IcoDecoder.h"
@@ -341,7 +342,7 @@ std::string Subject(const DescriptionObject& object) {
 // would carry one out of them is refused before anything is changed.
 void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::vector<BuiltControl>& controls) {
     System& system = form.Seam();
-    const int screenPpi = system.PixelsPerInch();
+    const int screenPpi = ComponentHost::Required().PixelsPerInch();
     if (screenPpi != form.PixelsPerInch()) {
         const Scaling byPpi(screenPpi, form.PixelsPerInch(),
                             "die Umrechnung von " + std::to_string(form.PixelsPerInch()) + " auf " +

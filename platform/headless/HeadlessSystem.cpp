@@ -12,8 +12,17 @@ namespace {
 constexpr int kIdleWaitLimit = 1000;
 }  // namespace
 
+namespace {
+// The presented areas kept: the latest few thousand.
+constexpr std::size_t kKeptAreas = 4096;
+}  // namespace
+
 HeadlessSystem::HeadlessSystem()
-    : calendar_([](std::uint64_t nowMs) { return std::int64_t{1'700'000'000} + static_cast<std::int64_t>(nowMs / 1000); }) {}
+    : calendar_([](std::uint64_t nowMs) { return std::int64_t{1'700'000'000} + static_cast<std::int64_t>(nowMs / 1000); }) {
+    // Room for all of them from the start, so that the program's repaints
+    // are not charged with the record's growth.
+    presented.reserve(2 * kKeptAreas);
+}
 
 WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
     if (onOpen) onOpen(settings);
@@ -80,7 +89,6 @@ void HeadlessSystem::DisposeWindow(WindowHandle handle) {
 void HeadlessSystem::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
     if (handle != MainHandle()) return;
     ++presentCount;
-    constexpr std::size_t kKeptAreas = 4096;
     if (presented.size() + areas.size() > 2 * kKeptAreas)
         presented.erase(presented.begin(), presented.end() - static_cast<std::ptrdiff_t>(kKeptAreas));
     presented.insert(presented.end(), areas.begin(), areas.end());

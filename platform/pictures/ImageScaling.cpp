@@ -65,36 +65,35 @@ Image ScaleImageByArea(const Image& source, int width, int height) {
     const AxisTaps columns = TapsFor(source.width, width);
     const AxisTaps rows = TapsFor(source.height, height);
 
-    // Across first: each source row becomes `width` sums of four channels,
-    // not yet divided, so that nothing is rounded twice.
-    std::vector<std::uint64_t> across(static_cast<std::size_t>(source.height) * width * 4);
-    for (int y = 0; y < source.height; ++y) {
-        const Pixel* row = source.pixels.data() + static_cast<std::size_t>(y) * source.width;
-        std::uint64_t* out = across.data() + static_cast<std::size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x, out += 4) {
-            for (std::size_t t = columns.first[x]; t < columns.first[x + 1]; ++t) {
-                const Pixel p = row[columns.taps[t].index];
-                const std::uint64_t w = static_cast<std::uint64_t>(columns.taps[t].weight);
-                out[0] += AlphaOf(p) * w;
-                out[1] += RedOf(p) * w;
-                out[2] += GreenOf(p) * w;
-                out[3] += BlueOf(p) * w;
-            }
-        }
-    }
-
+    // One target row at a time: the rows of the source it covers are summed
+    // across (not yet divided, so that nothing is rounded twice), weighted,
+    // into the row's sums. Two rows of sums are all the memory it takes.
+    std::vector<std::uint64_t> across(static_cast<std::size_t>(width) * 4);
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(width) * 4);
     const std::uint64_t total = std::uint64_t(source.width) * std::uint64_t(source.height);
     auto channel = [total](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + total / 2) / total); };
     for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::size_t r = rows.first[y]; r < rows.first[y + 1]; ++r) {
+            const Pixel* row = source.pixels.data() + static_cast<std::size_t>(rows.taps[r].index) * source.width;
+            std::fill(across.begin(), across.end(), 0);
+            std::uint64_t* out = across.data();
+            for (int x = 0; x < width; ++x, out += 4) {
+                for (std::size_t t = columns.first[x]; t < columns.first[x + 1]; ++t) {
+                    const Pixel p = row[columns.taps[t].index];
+                    const std::uint64_t w = static_cast<std::uint64_t>(columns.taps[t].weight);
+                    out[0] += AlphaOf(p) * w;
+                    out[1] += RedOf(p) * w;
+                    out[2] += GreenOf(p) * w;
+                    out[3] += BlueOf(p) * w;
+                }
+            }
+            const std::uint64_t w = static_cast<std::uint64_t>(rows.taps[r].weight);
+            for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += across[k] * w;
+        }
         Pixel* out = result.pixels.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            std::uint64_t sum[4] = {0, 0, 0, 0};
-            for (std::size_t t = rows.first[y]; t < rows.first[y + 1]; ++t) {
-                const std::uint64_t* in =
-                    across.data() + (static_cast<std::size_t>(rows.taps[t].index) * width + x) * 4;
-                const std::uint64_t w = static_cast<std::uint64_t>(rows.taps[t].weight);
-                for (int c = 0; c < 4; ++c) sum[c] += in[c] * w;
-            }
+            const std::uint64_t* sum = sums.data() + static_cast<std::size_t>(x) * 4;
             out[x] = MakePixel(channel(sum[1]), channel(sum[2]), channel(sum[3]), channel(sum[0]));
         }
     }

@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DesktopScale.h"
+#include "DeviceScale.h"
 #include "SdlEvents.h"
 #include "Signals.h"
 #include "Surface.h"
@@ -88,11 +92,28 @@ public:
     // the program's players know from the system it was made for.
     DoubleClickRule DoubleClick() override { return DoubleClickRule{500, 4, 4}; }
 
+    void RequestScale(double scale) override { requestedScale_ = scale; }
+
+    double WindowScale(WindowHandle handle) override {
+        const Window* record = Find(handle);
+        return record ? record->scale : 1.0;
+    }
+
     WindowHandle OpenWindow(const WindowSettings& settings) override {
         StartVideo(settings.applicationTitle);
         const bool dialog = settings.kind == WindowKind::ModalDialog;
-        SDL_Window* owner = dialog ? WindowOf(settings.owner) : nullptr;
+        // On X11 the window is opened at its device size. Native Wayland
+        // states its output's scale only through SDL's high-density
+        // drawable: there, when nothing else names a scale, the window is
+        // asked for in the compositor's points and drawn in its pixels.
+        const DesktopScale& desktop = Desktop();
+        const bool outputScale = IsDriver("wayland") && desktop.source.empty();
+        const DeviceScale scale(desktop.scale);
+        const int width = outputScale ? settings.clientWidth : scale.Length(settings.clientWidth);
+        const int height = outputScale ? settings.clientHeight : scale.Length(settings.clientHeight);
         Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (outputScale) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        SDL_Window* owner = dialog ? WindowOf(settings.owner) : nullptr;
         // The owner's entry stands for a box over it; a box with no owner
         // is the program's only window and keeps the entry.
         if (owner) flags |= SDL_WINDOW_SKIP_TASKBAR;
@@ -100,12 +121,16 @@ public:
         // the hints below take the dragging of the edges away again.
         if (!dialog) flags |= SDL_WINDOW_RESIZABLE;
         SDL_Window* window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                              SDL_WINDOWPOS_UNDEFINED, settings.clientWidth,
-                                              settings.clientHeight, flags);
+                                              SDL_WINDOWPOS_UNDEFINED, width, height, flags);
         if (!window) throw Exception(std::string("Fenster kann nicht erzeugt werden: ") + SDL_GetError());
         Window record;
         record.window = window;
         record.handle = SDL_GetWindowID(window);
+        record.scale = scale.Factor();
+        if (outputScale) {
+            record.pointScale = PixelsPerPoint(window);
+            record.scale = DeviceScale(record.pointScale).Factor();
+        }
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
         if (dialog) {
             if (owner) SDL_SetWindowModalFor(window, owner);
@@ -271,6 +296,8 @@ private:
         const void* sourcePixels = nullptr;
         // The window's own pixels, while the form paints straight into them.
         const void* lentPixels = nullptr;
+        double scale = 1.0;       // device pixels per logical pixel
+        double pointScale = 1.0;  // device pixels per SDL window coordinate (Wayland's points)
     };
 
     Window* Find(WindowHandle handle) {
@@ -383,12 +410,63 @@ private:
 
     bool Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
         if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
+        if (event.kind == SystemEvent::Kind::Quit) return true;
         // Events of windows already gone (or never ours) mean nothing.
-        return event.kind == SystemEvent::Kind::Quit || Find(event.window) != nullptr;
+        Window* record = Find(event.window);
+        if (!record) return false;
+        if (record->pointScale != 1.0) InDevicePixels(*record, event);
+        return true;
+    }
+
+    // A high-density window's events come in the compositor's points; the
+    // seam speaks device pixels. A new ratio of the two (another output) is
+    // a change of scale.
+    void InDevicePixels(Window& record, SystemEvent& event) {
+        using Kind = SystemEvent::Kind;
+        if (event.kind == Kind::MouseDown || event.kind == Kind::MouseUp || event.kind == Kind::MouseMove) {
+            event.x = static_cast<int>(std::lround(event.x * record.pointScale));
+            event.y = static_cast<int>(std::lround(event.y * record.pointScale));
+        } else if (event.kind == Kind::ClientResized) {
+            SDL_GetWindowSizeInPixels(record.window, &event.width, &event.height);
+            const double pointScale = PixelsPerPoint(record.window);
+            if (pointScale != record.pointScale) {
+                record.pointScale = pointScale;
+                record.scale = DeviceScale(pointScale).Factor();
+                event.kind = Kind::ScaleChanged;
+                event.scale = record.scale;
+            }
+        }
+    }
+
+    static double PixelsPerPoint(SDL_Window* window) {
+        int points = 0, pixels = 0, unused = 0;
+        SDL_GetWindowSize(window, &points, &unused);
+        SDL_GetWindowSizeInPixels(window, &pixels, &unused);
+        return points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1.0;
+    }
+
+    static bool IsDriver(const char* name) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::string(driver) == name;
+    }
+
+    // The desktop's scale, read once when the first window opens.
+    const DesktopScale& Desktop() {
+        if (!desktop_) {
+            DesktopScaleSources sources;
+            sources.requested = requestedScale_;
+            sources.gdkScale = std::getenv("GDK_SCALE");
+            sources.qtScaleFactor = std::getenv("QT_SCALE_FACTOR");
+            if (IsDriver("x11")) sources.xftDpi = X11XftDpi();
+            desktop_ = ChooseDesktopScale(sources);
+        }
+        return *desktop_;
     }
 
     std::vector<Window> windows_;
     std::vector<SDL_Rect> updated_;
+    std::optional<double> requestedScale_;
+    std::optional<DesktopScale> desktop_;
     bool videoStarted_ = false;
     std::uint64_t tickOffset_ = 0;
     std::uint64_t lastNow_ = 0;

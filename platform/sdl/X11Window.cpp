@@ -2,12 +2,14 @@
 // handlers, straight through Xlib on the display SDL opened.
 #include "X11Window.h"
 
+#include "DesktopScale.h"
 #include "Signals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
@@ -271,4 +273,24 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
 void X11InstallErrorHandlers() {
     XSetErrorHandler(ReportAndIgnoreError);
     XSetIOErrorHandler(EndWithTheDisplay);
+}
+
+std::optional<double> X11XftDpi() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    std::optional<double> dpi;
+    // The resources as the server held them when the connection opened:
+    // what xrdb merged, or the settings daemon wrote.
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        if (XrmDatabase database = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+                dpi = PositiveNumber(value.addr);
+            XrmDestroyDatabase(database);
+        }
+    }
+    XCloseDisplay(display);
+    return dpi;
 }

@@ -4,6 +4,7 @@
 // wait is SDL's. No SDL types here.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -42,6 +43,10 @@ void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner);
 // Returns 1 with an event, 0 when `timeoutMs` (-1: none) passed or an X
 // event or a signal came that made no event.
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs);
+
+// The X resource Xft.dpi of the display named by DISPLAY, as a desktop's
+// settings daemon or xrdb set it; none without the resource or the display.
+std::optional<double> X11XftDpi();
 
 // Call before SDL_Init: X errors that arrive long after the request that
 // caused them (a request on a window the server has already destroyed)

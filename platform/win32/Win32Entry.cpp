@@ -4,10 +4,13 @@
 // application window, and the application object with its title and icon.
 #include <windows.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "CommandLine.h"
 #include "Resources.h"
 #include "TApplication.h"
 #include "Win32Strings.h"
@@ -30,8 +33,14 @@ std::unique_ptr<System> CreateNativeSystem() { return CreateWin32System(Applicat
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
     try {
+        // The options are ASCII: the run time's narrow arguments do. A value
+        // it cannot use is shown like any error of the start-up.
+        const StartOptions options =
+            ParseCommandLine(std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc));
         nativeSystem = CreateNativeSystem();
+        if (options.scale) nativeSystem->RequestScale(*options.scale);
         application = std::make_unique<TApplication>(*nativeSystem, EmbeddedResources());
+        if (options.pixelsPerInch) application->SetPixelsPerInch(*options.pixelsPerInch);
         const int result = ProgramWinMain(instance, previousInstance, commandLine, showCommand);
         application.reset();
         nativeSystem.reset();

@@ -4,11 +4,12 @@
 
 KF_GAME_PIDS=()
 
-# kf_launch VARIABLE: starts the game in the background (a child of this
-# shell, so that its exit status can be had) and stores its pid in VARIABLE.
+# kf_launch VARIABLE [ARG...]: starts the game with ARGs in the background (a
+# child of this shell, so that its exit status can be had) and stores its pid
+# in VARIABLE.
 kf_launch() {
     local log="$E2E_TMP/game-${#KF_GAME_PIDS[@]}.log"
-    "$KF_GAME" </dev/null >"$log" 2>&1 &
+    "$KF_GAME" "${@:2}" </dev/null >"$log" 2>&1 &
     KF_GAME_PIDS+=($!)
     printf -v "$1" '%s' "$!"
 }

@@ -67,10 +67,11 @@ e2e_fail() {
 # Milliseconds on the wall clock, for bounded polling.
 e2e_now_ms() { date +%s%3N; }
 
-# e2e_start_xvfb [WIDTHxHEIGHT]: a private Xvfb (1280x1024 unless told)
-# through tests/support/xvfb.sh; exports DISPLAY. The caller stops it, e.g.
-# with e2e_stop_xvfb in a trap.
-e2e_start_xvfb() { xvfb_start "$E2E_TMP" "${1:-1280x1024}"; }
+# e2e_start_xvfb [WIDTHxHEIGHT [OPTION...]]: a private Xvfb (1280x1024 unless
+# told, with the further options of the server given) through
+# tests/support/xvfb.sh; exports DISPLAY. The caller stops it, e.g. with
+# e2e_stop_xvfb in a trap.
+e2e_start_xvfb() { xvfb_start "$E2E_TMP" "${1:-1280x1024}" "${@:2}"; }
 
 e2e_stop_xvfb() {
     e2e_stop_window_manager

@@ -11,23 +11,26 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
-// The device scale of the headless window the game opens.
-struct AtScale {
-    double factor = 1.0;
+// The screen the game opens its headless window on: its device scale, and
+// the pixels per inch the player asked the layout measure for (0: none).
+struct OnScreen {
+    double scale = 1.0;
+    int pixelsPerInch = 0;
 };
 
 class Game {
 public:
     // The calendar clock starts at `firstSecond` and runs with the loop's
     // clock; tests may replace it.
-    explicit Game(std::int64_t firstSecond = 1'700'000'000) : Game(AtScale{}, firstSecond) {}
-    explicit Game(AtScale scale, std::int64_t firstSecond = 1'700'000'000) {
-        system.scale = scale.factor;
+    explicit Game(std::int64_t firstSecond = 1'700'000'000) : Game(OnScreen{}, firstSecond) {}
+    explicit Game(OnScreen screen, std::int64_t firstSecond = 1'700'000'000) {
+        system.scale = screen.scale;
         Treffer = 0;
         for (auto* table : {PosKerze, PosKerzea, PosKerzeb})
             for (int j = 0; j < kPlacesPerTable; ++j) table[j] = {};
         system.SetCalendarClock([firstSecond](std::uint64_t ms) { return firstSecond + static_cast<std::int64_t>(ms / 1000); });
         application = std::make_unique<TApplication>(system, EmbeddedResources());
+        if (screen.pixelsPerInch) application->SetPixelsPerInch(screen.pixelsPerInch);
         application->CreateForm(Form1);
         Form1->Show();
         Settle();

@@ -22,4 +22,21 @@ TEST(Allocation, MovementTicksAllocateNothingWhetherOrNotTheTargetsJump) {
     }
     EXPECT_EQ(CountedAllocations() - before, 0u) << "ticks that move the targets";
 }
+
+// At a device scale too: the pictures are scaled once, when first drawn,
+// and a jump's repaint then only copies them.
+TEST(Allocation, JumpsAndTheirRepaintsAllocateNothingAtEveryScale) {
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        Game game(OnScreen{scale});
+        game.Click(*game.form().Start);
+        game.Run(3000);  // settled: every picture drawn, every buffer at its size
+        const std::uint64_t before = CountedAllocations();
+        for (int second = 0; second < 5; ++second) {
+            game.system.SetCalendarClock([second](std::uint64_t) { return std::int64_t{1'800'000'000} + second; });
+            game.form().ZufallTimer(nullptr);
+            game.form().Repaint();
+        }
+        EXPECT_EQ(CountedAllocations() - before, 0u) << "s = " << scale;
+    }
+}
 }  // namespace

@@ -31,7 +31,7 @@ TEST(Scale, TheWindowIsTheSameLogicalSizeInMoreDevicePixels) {
         int width, height;
     } cases[] = {{1.0, 565, 381}, {1.5, 848, 572}, {2.0, 1130, 762}};
     for (const Case& c : cases) {
-        Game game(AtScale{c.scale});
+        Game game(OnScreen{c.scale});
         EXPECT_EQ(game.system.Main()->settings.clientWidth, 565) << "asked for in logical pixels";
         EXPECT_EQ(game.form().ClientWidth(), 565) << "s = " << c.scale;
         EXPECT_EQ(game.form().Canvas().Width(), c.width) << "s = " << c.scale;
@@ -43,13 +43,33 @@ TEST(Scale, TheWindowIsTheSameLogicalSizeInMoreDevicePixels) {
     }
 }
 
+// Density is a device scale; another number of pixels per inch is the
+// player's choice, and the layout measure then grows the logical window.
+TEST(Scale, PixelsPerInchAskedForMoveTheLayoutMeasureAndTheScaleDoesNot) {
+    struct Case {
+        OnScreen screen;
+        int logicalWidth, logicalHeight, deviceWidth, deviceHeight;
+    } cases[] = {
+        {{2.0, 0}, 565, 381, 1130, 762},
+        {{1.0, 120}, 716, 483, 716, 483},  // Comic Neue at 14 px: a line of 19, not 15
+        {{2.0, 120}, 716, 483, 1432, 966},
+    };
+    for (const Case& c : cases) {
+        Game game(c.screen);
+        EXPECT_EQ(game.form().ClientWidth(), c.logicalWidth) << c.screen.pixelsPerInch;
+        EXPECT_EQ(game.form().ClientHeight(), c.logicalHeight) << c.screen.pixelsPerInch;
+        EXPECT_EQ(game.form().Canvas().Width(), c.deviceWidth) << c.screen.scale;
+        EXPECT_EQ(game.form().Canvas().Height(), c.deviceHeight) << c.screen.scale;
+    }
+}
+
 TEST(Scale, AtTwoThePhotoIsTheExactRepetitionOfScaleOne) {
     std::vector<std::uint32_t> once;
     {
         Game game;
         once = BarePhoto(game);
     }
-    Game game(AtScale{2.0});
+    Game game(OnScreen{2.0});
     const std::vector<std::uint32_t> twice = BarePhoto(game);
     ASSERT_EQ(twice.size(), once.size() * 4);
     for (int y = 0; y < 762; ++y)
@@ -69,7 +89,7 @@ TEST(Scale, AtTwoTheTextIsDrawnAtItsDeviceSizeNotDoubled) {
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 565; ++x) once.push_back(canvas.At(x, y));
     }
-    Game game(AtScale{2.0});
+    Game game(OnScreen{2.0});
     SaveScreen(game, "screen-start-at-2");
     const Surface& canvas = game.form().Canvas();
     int darkOnce = 0, darkTwice = 0, unlikeTheirDouble = 0;
@@ -86,7 +106,7 @@ TEST(Scale, AtTwoTheTextIsDrawnAtItsDeviceSizeNotDoubled) {
 }
 
 TEST(Scale, AtTwoTheButtonFaceHasLinesOfTwoPixels) {
-    Game game(AtScale{2.0});
+    Game game(OnScreen{2.0});
     const Surface& canvas = game.form().Canvas();
     // Start at 202, 240, 161 x 49, focused: frame, highlight, light, face.
     const int y = 2 * 240 + 49;  // its middle row
@@ -100,7 +120,7 @@ TEST(Scale, AtTwoTheButtonFaceHasLinesOfTwoPixels) {
 }
 
 TEST(Scale, AHitIsDecidedWherePixelsArePaintedAtOneAndAHalf) {
-    Game game(AtScale{1.5});
+    Game game(OnScreen{1.5});
     game.Click(*game.form().Start);
     game.form().Zufall->SetEnabled(false);
     TImage& target = *game.form().Kerze;  // 50 x 37, at device 152..226 x 152..206
@@ -139,7 +159,7 @@ TEST(Scale, AHitIsDecidedWherePixelsArePaintedAtOneAndAHalf) {
 }
 
 TEST(Scale, AMovingTargetLeavesNoDevicePixelBehindAtOneAndAHalf) {
-    Game game(AtScale{1.5});
+    Game game(OnScreen{1.5});
     game.Click(*game.form().Start);
     game.Run(3000);  // three jumps, thirty ticks
     SaveScreen(game, "screen-round-at-1.5");
@@ -157,7 +177,7 @@ TEST(Scale, AMovingTargetLeavesNoDevicePixelBehindAtOneAndAHalf) {
 TEST(Scale, AChangeOfScalePaintsTheWindowAsIfOpenedThere) {
     std::vector<std::uint32_t> opened;
     {
-        Game game(AtScale{2.0});
+        Game game(OnScreen{2.0});
         const Surface& canvas = game.form().Canvas();
         opened.assign(canvas.Row(0), canvas.Row(0) + canvas.Width() * canvas.Height());
     }
@@ -172,6 +192,29 @@ TEST(Scale, AChangeOfScalePaintsTheWindowAsIfOpenedThere) {
             ASSERT_EQ(canvas.At(x, y), opened[static_cast<std::size_t>(y) * canvas.Width() + x]) << x << "," << y;
 }
 
+TEST(Scale, MaximisedAndRestoredAtOneAndAHalfTheLogicalClientFollowsTheDevicePixels) {
+    Game game(OnScreen{1.5});
+    SystemEvent resized;
+    resized.kind = SystemEvent::Kind::ClientResized;
+    struct Case {
+        int deviceWidth, deviceHeight, logicalWidth, logicalHeight;
+    } cases[] = {{1920, 1050, 1280, 700}, {1921, 1051, 1281, 701}, {848, 572, 565, 381}};
+    for (const Case& c : cases) {
+        resized.width = c.deviceWidth;
+        resized.height = c.deviceHeight;
+        game.system.Push(resized);
+        game.Settle();
+        EXPECT_EQ(game.form().ClientWidth(), c.logicalWidth) << c.deviceWidth;
+        EXPECT_EQ(game.form().ClientHeight(), c.logicalHeight) << c.deviceHeight;
+        EXPECT_EQ(game.form().Canvas().Width(), c.deviceWidth);
+        EXPECT_EQ(game.form().Hintergr->BoundsRect(), (Rect{0, 0, c.logicalWidth, c.logicalHeight}))
+            << "the photo fills the client";
+        EXPECT_EQ(game.form().Canvas().At(c.deviceWidth - 1, c.deviceHeight - 1), 0x008000u)
+            << "painted to the last device pixel";
+        EXPECT_EQ(game.form().Start->BoundsRect(), Rect::FromSize(202, 240, 161, 49)) << "Start keeps its place";
+    }
+}
+
 // A jump at 2 costs at most four times the pixels of a jump at 1, and not
 // one push more: the same seed makes the same jumps at both scales.
 TEST(Scale, AJumpAtTwoPushesNoMoreAndAtMostFourTimesThePixels) {
@@ -180,7 +223,7 @@ TEST(Scale, AJumpAtTwoPushesNoMoreAndAtMostFourTimesThePixels) {
         int pushes;
     };
     auto measure = [](double scale) {
-        Game game(AtScale{scale});
+        Game game(OnScreen{scale});
         game.Click(*game.form().Start);
         const std::uint64_t pixels = game.system.presentedPixels;
         const int pushes = game.system.presentCount;

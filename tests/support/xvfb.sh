@@ -4,14 +4,14 @@
 # (tests/e2e/lib.sh) and the Wine library (tests/win32/wine.sh) start their
 # displays through here.
 
-# xvfb_start FOLDER WIDTHxHEIGHT: starts the server, its log and display
-# file in FOLDER; exports DISPLAY and sets XVFB_PID. Exits with status 1
+# xvfb_start FOLDER WIDTHxHEIGHT [OPTION...]: starts the server with the
+# options given, its log and display file in FOLDER; exports DISPLAY and sets XVFB_PID. Exits with status 1
 # and the server's log when it names no display within 10 s.
 xvfb_start() {
     local folder=$1 size=$2
     local displayfile="$folder/xvfb-display-$size" log="$folder/xvfb-$size.log"
     : >"$displayfile"
-    Xvfb -screen 0 "${size}x24" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$log" &
+    Xvfb -screen 0 "${size}x24" "${@:3}" -nolisten tcp -displayfd 3 3>"$displayfile" 2>"$log" &
     XVFB_PID=$!
     local deadline=$(($(date +%s%3N) + 10000))
     while [[ ! -s "$displayfile" ]]; do

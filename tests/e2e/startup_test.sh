@@ -98,7 +98,14 @@ fi
 # --- the start-up box's taskbar entry, under both window managers ---
 e2e_stop_xvfb
 for wm in openbox icewm; do
-    e2e_start_xvfb
+    # A display that another run's server takes with it as it goes leaves
+    # the window manager nothing to open: such a start is tried again.
+    for attempt in 1 2 3; do
+        e2e_start_xvfb
+        timeout 5 xwininfo -root >/dev/null 2>&1 && break
+        e2e_log "display $DISPLAY does not answer (attempt $attempt)"
+        e2e_stop_xvfb
+    done
     e2e_start_window_manager "$wm"
     KF_GAME=$WITHOUT_FORM kf_launch pid
     window=$(e2e_find_window "$pid" 10)

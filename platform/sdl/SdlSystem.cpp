@@ -424,8 +424,12 @@ private:
             sources.requested = requestedScale_;
             sources.gdkScale = std::getenv("GDK_SCALE");
             sources.qtScaleFactor = std::getenv("QT_SCALE_FACTOR");
-            if (IsDriver("x11")) sources.xftDpi = X11XftDpi();
             desktop_ = ChooseDesktopScale(sources);
+            // The X resources only when nothing before them named a scale.
+            if (desktop_->source.empty() && IsDriver("x11")) {
+                sources.xftDpi = X11XftDpi();
+                desktop_ = ChooseDesktopScale(sources);
+            }
         }
         return *desktop_;
     }

@@ -80,6 +80,22 @@ void BM_OpenTypefaceAlreadyLookedUp(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTypefaceAlreadyLookedUp);
 
+// The same family at sizes the face cache no longer holds, as a window that
+// moves to a screen of another scale asks for it: the file is in memory, so
+// this is a new face at a new size and the first line drawn with it.
+void BM_OpenTypefaceAtANewSize(benchmark::State& state) {
+    HeadlessSystem system;
+    Surface surface(200, 60);
+    int step = 0;
+    for (auto _ : state) {
+        // More sizes in turn than the cache keeps: every open is a new face.
+        const FontRequest request{"Comic Sans MS", -20 - (step++ % 40), false, false, false};
+        const auto typeface = system.OpenTypeface(request);
+        typeface->DrawLine(surface, 0, 0, "Start", 0x000000, surface.Bounds());
+    }
+}
+BENCHMARK(BM_OpenTypefaceAtANewSize)->Unit(benchmark::kMicrosecond);
+
 void BM_CreateMainWindowFromDescription(benchmark::State& state) {
     for (auto _ : state) {
         HeadlessSystem system;

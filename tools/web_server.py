@@ -40,8 +40,12 @@ def accepted(header):
     for part in header.split(","):
         name, _, params = part.strip().partition(";")
         q = params.strip()
-        if q.startswith("q=") and float(q[2:] or 0) == 0:
-            continue
+        if q.startswith("q="):
+            try:
+                if float(q[2:] or 0) == 0:
+                    continue
+            except ValueError:
+                continue  # a weight that is no number takes nothing
         names.add(name.strip().lower())
     return names
 

@@ -17,11 +17,29 @@ FontRequest TFont::Request(const DeviceScale& scale) const {
     return request;
 }
 
+namespace {
+
+// Stands in for a font that could not be opened: after the one report of
+// the failure, the text is left out and everything else is drawn.
+class MissingTypeface final : public Typeface {
+public:
+    int TextWidth(std::string_view) const override { return 0; }
+    int LineHeight() const override { return 0; }
+    void DrawLine(Surface&, int, int, std::string_view, std::uint32_t, const Rect&) const override {}
+};
+
+}  // namespace
+
 const Typeface& TFont::Resolve(System& system, const DeviceScale& scale) const {
     const FontRequest request = Request(scale);
     if (!resolved_ || !(resolvedFor_ == request)) {
-        resolved_ = system.OpenTypeface(request);
         resolvedFor_ = request;
+        try {
+            resolved_ = system.OpenTypeface(request);
+        } catch (...) {
+            resolved_ = std::make_unique<MissingTypeface>();
+            throw;
+        }
     }
     return *resolved_;
 }

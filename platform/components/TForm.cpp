@@ -2,6 +2,7 @@
 #include "TForm.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "ComponentHost.h"
 #include "DoubleClick.h"
@@ -247,6 +248,7 @@ void TForm::Repaint() {
         ~ClearOnExit() { areas.Clear(); }
     } clear{dirty_};
     deviceAreas_.clear();
+    std::exception_ptr failure;
     for (const Rect& marked : dirty_.Areas()) {
         // Widened to whole device pixels: a pixel that a logical area only
         // touches is painted and presented as a whole, so nothing moving
@@ -262,11 +264,20 @@ void TForm::Repaint() {
                 TControl* control = controls_[i];
                 if (!control->Visible() || control->IsWindowed() != windowed) continue;
                 const Rect clip = Intersect(area, scale_.ToDevice(control->BoundsRect()));
-                if (!clip.IsEmpty() && !CoveredAbove(i, clip)) control->Paint(surface_, clip);
+                if (clip.IsEmpty() || CoveredAbove(i, clip)) continue;
+                // A control that fails to paint (its font cannot be had, say)
+                // does not leave the rest of the window unpainted: the first
+                // failure is reported once everything else is shown.
+                try {
+                    control->Paint(surface_, clip);
+                } catch (...) {
+                    if (!failure) failure = std::current_exception();
+                }
             }
         }
     }
     if (!deviceAreas_.empty()) Seam().Present(handle_, surface_, deviceAreas_);
+    if (failure) std::rethrow_exception(failure);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {

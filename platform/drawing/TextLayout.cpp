@@ -73,8 +73,12 @@ public:
     // Fills lines word by word. A line always holds at least one word, its
     // leading blanks included, so a word wider than the label stands alone
     // and the caption's own indentation survives. Blanks where a line breaks
-    // belong to neither line.
+    // belong to neither line. A line grows by whole words as long as it fits.
     void AddWrappedParagraph(std::string_view paragraph) {
+        struct Word {
+            std::size_t start;  // after the blanks before it
+            std::size_t end;
+        };
         std::size_t position = 0;
         auto skipBlanks = [&] {
             while (position < paragraph.size() && IsBlank(paragraph[position])) ++position;
@@ -86,22 +90,31 @@ public:
         skipWord();
         std::size_t lineStart = 0;
         std::size_t lineEnd = position;
+        // The words after the first; the last may be only the blanks at the end.
+        std::vector<Word> words;
         while (position < paragraph.size()) {
             skipBlanks();
-            std::size_t wordStart = position;
+            const std::size_t wordStart = position;
             skipWord();
-            std::string_view candidate = paragraph.substr(lineStart, position - lineStart);
-            if (Fits(candidate)) {
-                lineEnd = position;
-                continue;
+            words.push_back(Word{wordStart, position});
+        }
+        auto fitsUpTo = [&](std::size_t word) {
+            return Fits(paragraph.substr(lineStart, words[word].end - lineStart));
+        };
+        std::size_t next = 0;
+        while (next < words.size()) {
+            next = FirstNotFitting(next, words.size(), fitsUpTo);
+            if (next == words.size()) {
+                lineEnd = words.back().end;
+                break;
             }
+            if (next > 0 && words[next - 1].end > lineEnd) lineEnd = words[next - 1].end;
             AddLine(paragraph.substr(lineStart, lineEnd - lineStart));
-            if (wordStart == position) {  // only blanks were left: dropped at the break
-                lineStart = lineEnd = position;
-                return;
-            }
-            lineStart = wordStart;
-            lineEnd = position;
+            const Word& word = words[next];
+            if (word.start == word.end) return;  // only blanks were left: dropped at the break
+            lineStart = word.start;
+            lineEnd = word.end;
+            ++next;
         }
         AddLine(paragraph.substr(lineStart, lineEnd - lineStart));
     }
@@ -109,6 +122,34 @@ public:
     std::vector<TextLine> TakeLines() { return std::move(lines_); }
 
 private:
+    // The first of the words from `first` on whose line does not fit, or
+    // `end`. A longer line is never narrower, so the search strides ahead
+    // and halves back: a line of a thousand words is measured a few dozen
+    // times, not a thousand.
+    template <typename FitsUpTo>
+    static std::size_t FirstNotFitting(std::size_t first, std::size_t end, const FitsUpTo& fitsUpTo) {
+        std::size_t fitting = first;  // every word before this one fits
+        std::size_t stride = 1;
+        std::size_t notFitting = end;
+        while (fitting < end) {
+            const std::size_t probe = std::min(fitting + stride - 1, end - 1);
+            if (!fitsUpTo(probe)) {
+                notFitting = probe;
+                break;
+            }
+            fitting = probe + 1;
+            stride *= 2;
+        }
+        while (fitting < notFitting) {
+            const std::size_t middle = fitting + (notFitting - fitting) / 2;
+            if (fitsUpTo(middle))
+                fitting = middle + 1;
+            else
+                notFitting = middle;
+        }
+        return fitting;
+    }
+
     bool Fits(std::string_view line) const {
         return MeasureLine(line, font_, tabWidth_, nullptr) <= width_;
     }

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <deque>
 #include <map>
 
@@ -20,9 +20,22 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Why a file could not be read, in the program's language.
+std::string Reason(int error) {
+    switch (error) {
+        case EMFILE:
+        case ENFILE: return "zu viele offene Dateien";
+        case ENOENT: return "Datei nicht gefunden";
+        case EACCES:
+        case EPERM: return "keine Berechtigung";
+        case ENOMEM: return "nicht genügend Arbeitsspeicher";
+        default: return "Fehler " + std::to_string(error);
+    }
+}
+
 std::shared_ptr<const FontFileBytes> ReadWhole(const std::string& path) {
     auto fail = [&path](int error) {
-        return Exception("Schriftdatei „" + path + "“ kann nicht gelesen werden: " + std::strerror(error));
+        return Exception("Schriftdatei „" + path + "“ kann nicht gelesen werden: " + Reason(error));
     };
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) throw fail(errno);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DeviceScale.h"
+#include "Exception.h"
 #include "SystemTypeface.h"
 
 namespace {
@@ -162,7 +163,11 @@ bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> 
     return false;
 }
 
-std::unique_ptr<Typeface> HeadlessSystem::OpenTypeface(const FontRequest& request) { return OpenSystemTypeface(request); }
+std::unique_ptr<Typeface> HeadlessSystem::OpenTypeface(const FontRequest& request) {
+    if (!unavailableFamily.empty() && request.name == unavailableFamily)
+        throw Exception("Schriftdatei für „" + request.name + "“ kann nicht gelesen werden: zu viele offene Dateien");
+    return OpenSystemTypeface(request);
+}
 
 void HeadlessSystem::Press(int x, int y, WindowHandle target) {
     SystemEvent event;

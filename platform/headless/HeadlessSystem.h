@@ -47,6 +47,9 @@ public:
     FrameExtents frame{4, 23, 4, 4};
     DoubleClickRule doubleClickRule;
     FontRequest messageFont{"DejaVu Sans", -12};
+    // A family whose fonts cannot be had (a file that cannot be read, say):
+    // opening it fails as the system's fonts fail.
+    std::string unavailableFamily;
     // The calendar clock as a function of the monotonic one; by default it
     // starts at a whole second and runs with it.
     void SetCalendarClock(std::function<std::int64_t(std::uint64_t nowMs)> clock) { calendar_ = std::move(clock); }

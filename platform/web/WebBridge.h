@@ -11,6 +11,9 @@ int kf_window_open(int dialog, const char* caption, int width, int height, const
 void kf_window_reveal(int window, int* frameLeftTopRightBottom);
 void kf_window_place(int window, int outerLeft, int outerTop);
 void kf_window_bounds(int window, int* leftTopWidthHeight);
+// Device pixels per logical pixel: the window's fit to the page times the
+// device pixel ratio.
+double kf_window_scale(int window);
 void kf_window_activate(int window);
 void kf_window_dispose(int window);
 // Puts width x height pixels, bytes R, G, B, A, at (left, top) of the client area.
@@ -53,9 +56,11 @@ enum kf_event_fields {
     kfEventShift,
     kfEventWidth,
     kfEventHeight,
+    kfEventScaleMillionths,
     kfEventFieldCount
 };
 
 // What the page reports, as numbers (page.js uses the same ones).
-enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed, kfMouseMove, kfFocusLost };
+enum kf_event_kind { kfMouseDown, kfMouseUp, kfKeyDown, kfKeyUp, kfCloseRequest, kfExposed, kfMouseMove, kfFocusLost,
+                     kfScaleChanged };
 enum kf_event_key { kfKeyEnter, kfKeySpace, kfKeyTab, kfKeyEscape };

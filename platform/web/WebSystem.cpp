@@ -53,6 +53,12 @@ bool ToSystemEvent(const int (&fields)[kfEventFieldCount], SystemEvent& event) {
         case kfFocusLost:
             event.kind = Kind::FocusLost;
             return true;
+        case kfScaleChanged:
+            event.kind = Kind::ScaleChanged;
+            event.scale = fields[kfEventScaleMillionths] / 1e6;
+            event.width = fields[kfEventWidth];
+            event.height = fields[kfEventHeight];
+            return event.scale > 0;
         case kfCloseRequest:
             event.kind = Kind::CloseRequest;
             return true;
@@ -127,6 +133,9 @@ public:
         kf_window_bounds(static_cast<int>(window), bounds);
         return Rect::FromSize(bounds[0], bounds[1], bounds[2], bounds[3]);
     }
+
+    // The window's fit to the page times the device pixel ratio.
+    double WindowScale(WindowHandle window) override { return kf_window_scale(static_cast<int>(window)); }
 
     void ActivateWindow(WindowHandle window) override { kf_window_activate(static_cast<int>(window)); }
 

@@ -15,6 +15,9 @@ mergeInto(LibraryManager.library, {
   kf_window_bounds: function (window, bounds) {
     HEAP32.set(kfPage.windowBounds(window), bounds >> 2);
   },
+  kf_window_scale: function (window) {
+    return kfPage.windowScale(window);
+  },
   kf_window_activate: function (window) {
     kfPage.activateWindow(window);
   },

@@ -6,11 +6,13 @@ var kfPage = (function () {
 
   // The numbers of WebBridge.h.
   var MOUSE_DOWN = 0, MOUSE_UP = 1, KEY_DOWN = 2, KEY_UP = 3, CLOSE_REQUEST = 4, EXPOSED = 5, MOUSE_MOVE = 6,
-      FOCUS_LOST = 7;
+      FOCUS_LOST = 7, SCALE_CHANGED = 8;
   var KEYS = { 'Enter': 0, ' ': 1, 'Spacebar': 1, 'Tab': 2, 'Escape': 3, 'Esc': 3 };
   var scriptPath = document.currentScript ? new URL(document.currentScript.src).pathname : 'kistenflitz.js';
 
-  var windows = {};  // handle -> { handle, dialog, owner, frame, canvas, context, shown, focused }
+  // handle -> { handle, dialog, owner, frame, canvas, context, shown, focused,
+  //             width, height (logical), chrome (CSS pixels), scale }
+  var windows = {};
   var nextHandle = 1;
   var active = 0;    // the window the keys go to
   var capture = 0;   // the window that hears the mouse from a press to the release
@@ -67,7 +69,8 @@ var kfPage = (function () {
   function nextEvent() {
     var e = queue.shift();
     if (!e) return null;
-    return [e.kind, e.window, e.time, e.x || 0, e.y || 0, e.button || 0, e.key || 0, e.shift ? 1 : 0, 0, 0];
+    return [e.kind, e.window, e.time, e.x || 0, e.y || 0, e.button || 0, e.key || 0, e.shift ? 1 : 0,
+            e.width || 0, e.height || 0, Math.round((e.scale || 0) * 1e6)];
   }
 
   // Input is stamped on the clock of performance.now(), the program's NowMs.
@@ -77,9 +80,12 @@ var kfPage = (function () {
     return Math.floor(time > 0 && time <= now + 1000 ? time : now);
   }
 
+  // Where the pointer is, in the canvas's device pixels.
   function pointIn(record, event) {
     var box = record.canvas.getBoundingClientRect();
-    return { x: Math.floor(event.clientX - box.left), y: Math.floor(event.clientY - box.top) };
+    var across = box.width > 0 ? record.canvas.width / box.width : 1;
+    var down = box.height > 0 ? record.canvas.height / box.height : 1;
+    return { x: Math.floor((event.clientX - box.left) * across), y: Math.floor((event.clientY - box.top) * down) };
   }
 
   // A window with a modal dialog open over it takes no activation.
@@ -91,7 +97,11 @@ var kfPage = (function () {
     return false;
   }
 
+  // Mouse, pen and touch alike, through pointer events: a tap is a click.
+  // Cancelling the press keeps the browser from making up mouse events of
+  // its own afterwards (which would count twice) and from moving the focus.
   function mouseDown(record, event) {
+    if (!event.isPrimary) return;
     event.preventDefault();
     if (!blocked(record.handle)) activateWindow(record.handle);
     if (!capture) capture = record.handle;
@@ -102,6 +112,7 @@ var kfPage = (function () {
 
   // The release goes to the window that holds the press, wherever it happens.
   function mouseUp(event) {
+    if (!event.isPrimary) return;
     var record = windows[capture];
     if (!record) {
       for (var key in windows)
@@ -116,6 +127,7 @@ var kfPage = (function () {
 
   // While a button is held the captured window follows the pointer, inside and out.
   function mouseMove(event) {
+    if (!event.isPrimary) return;
     var record = windows[capture];
     if (!record || event.buttons === 0) return;
     var point = pointIn(record, event);
@@ -144,8 +156,17 @@ var kfPage = (function () {
     push({ kind: FOCUS_LOST, window: record.handle, time: Math.floor(performance.now()) });
   }
 
-  document.addEventListener('mouseup', mouseUp);
-  document.addEventListener('mousemove', mouseMove);
+  // A gesture the browser takes over ends the press off the window: no click.
+  function pressCancelled(event) {
+    var record = windows[capture];
+    if (!event.isPrimary || !record) return;
+    capture = 0;
+    push({ kind: MOUSE_UP, window: record.handle, time: stamp(event), x: -1, y: -1, button: event.button + 1 });
+  }
+
+  document.addEventListener('pointerup', mouseUp);
+  document.addEventListener('pointermove', mouseMove);
+  document.addEventListener('pointercancel', pressCancelled);
   // A press on the page around the windows (or on a window a dialog blocks)
   // leaves the keyboard where it is: the page holds nothing else to type into.
   document.addEventListener('mousedown', function (event) {
@@ -209,8 +230,6 @@ var kfPage = (function () {
     bar.appendChild(close);
     var canvas = document.createElement('canvas');
     canvas.className = 'kf-client';
-    canvas.width = width;
-    canvas.height = height;
     // For assistive technology: an application that takes its own keys.
     canvas.tabIndex = 0;
     canvas.setAttribute('role', 'application');
@@ -218,24 +237,28 @@ var kfPage = (function () {
     frame.appendChild(bar);
     frame.appendChild(canvas);
     screenElement().appendChild(frame);
+    var chrome = kfFit.measureChrome(frame, canvas);
+    var scale = kfFit.scaleFor(width, height, chrome);
+    kfFit.sizeCanvas(canvas, width, height, scale);
 
     // Our pixels come from memory, and whoever reads them back (a test, a
     // screenshot) reads them from memory too: the canvas stays in memory.
     var record = { handle: handle, dialog: dialog, owner: owner, frame: frame, canvas: canvas,
-                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false, focused: false };
+                   context: canvas.getContext('2d', { willReadFrequently: true }), shown: false, focused: false,
+                   width: width, height: height, chrome: chrome, scale: scale };
     windows[handle] = record;
-    canvas.addEventListener('mousedown', function (event) { mouseDown(record, event); });
+    canvas.addEventListener('pointerdown', function (event) { mouseDown(record, event); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     canvas.addEventListener('keydown', function (event) { key(record, KEY_DOWN, event); });
     canvas.addEventListener('keyup', function (event) { key(record, KEY_UP, event); });
     canvas.addEventListener('focus', function () { record.focused = true; });
     canvas.addEventListener('blur', function () { focusLost(record); });
     canvas.addEventListener('contextrestored', function () { push({ kind: EXPOSED, window: handle, time: 0 }); });
-    close.addEventListener('mousedown', function (event) { event.stopPropagation(); });
+    close.addEventListener('pointerdown', function (event) { event.stopPropagation(); });
     close.addEventListener('click', function () {
       push({ kind: CLOSE_REQUEST, window: handle, time: Math.floor(performance.now()) });
     });
-    frame.addEventListener('mousedown', function () {
+    frame.addEventListener('pointerdown', function () {
       if (!blocked(handle)) activateWindow(handle);
     });
     draggable(record, bar);
@@ -268,8 +291,7 @@ var kfPage = (function () {
     });
     bar.addEventListener('pointermove', function (event) {
       if (!grip) return;
-      placeWindow(record.handle, Math.max(0, Math.round(event.clientX - grip.x)),
-                  Math.max(0, Math.round(event.clientY - grip.y)));
+      placeFrame(record, Math.max(0, Math.round(event.clientX - grip.x)), Math.max(0, Math.round(event.clientY - grip.y)));
     });
     var release = function () { grip = null; };
     bar.addEventListener('pointerup', release);
@@ -302,14 +324,21 @@ var kfPage = (function () {
     // the pointer nor the Tab key gets there.
     if (record.dialog && windows[record.owner]) windows[record.owner].frame.inert = true;
     activateWindow(handle);
-    var frame = record.frame, canvas = record.canvas;
-    var left = frame.clientLeft + canvas.offsetLeft;
-    var top = frame.clientTop + canvas.offsetTop;
-    return [left, top, frame.offsetWidth - left - canvas.offsetWidth, frame.offsetHeight - top - canvas.offsetHeight];
+    var outer = record.frame.getBoundingClientRect(), client = record.canvas.getBoundingClientRect();
+    return [device(client.left - outer.left), device(client.top - outer.top), device(outer.right - client.right),
+            device(outer.bottom - client.bottom)];
+  }
+
+  // The program's geometry is in device pixels, the page's in CSS pixels.
+  function device(css) {
+    return Math.round(css * kfFit.ratio());
   }
 
   function placeWindow(handle, left, top) {
-    var record = windows[handle];
+    placeFrame(windows[handle], left / kfFit.ratio(), top / kfFit.ratio());
+  }
+
+  function placeFrame(record, left, top) {
     if (!record) return;
     record.frame.style.left = left + 'px';
     record.frame.style.top = top + 'px';
@@ -318,9 +347,45 @@ var kfPage = (function () {
   function windowBounds(handle) {
     var record = windows[handle];
     if (!record) return [0, 0, 0, 0];
-    var frame = record.frame;
-    return [frame.offsetLeft, frame.offsetTop, frame.offsetWidth, frame.offsetHeight];
+    var box = record.frame.getBoundingClientRect(), screen = screenElement().getBoundingClientRect();
+    return [device(box.left - screen.left), device(box.top - screen.top), device(box.width), device(box.height)];
   }
+
+  function windowScale(handle) {
+    var record = windows[handle];
+    return record ? record.scale : 1;
+  }
+
+  // After a change of the viewport each window takes the scale that fits it
+  // now, and stands in the middle again (a dialog over its owner) when its
+  // scale changed or it would no longer be whole on the page.
+  function refit() {
+    var room = kfFit.viewport();
+    var order = Object.keys(windows).map(function (key) { return windows[key]; });
+    order.sort(function (a, b) { return a.dialog - b.dialog; });
+    order.forEach(function (record) {
+      var scale = kfFit.scaleFor(record.width, record.height, record.chrome);
+      var changed = Math.abs(scale - record.scale) > 1e-9;
+      if (changed) {
+        record.scale = scale;
+        kfFit.sizeCanvas(record.canvas, record.width, record.height, scale);
+        push({ kind: SCALE_CHANGED, window: record.handle, time: Math.floor(performance.now()),
+               width: record.canvas.width, height: record.canvas.height, scale: scale });
+      }
+      if (!record.shown) return;
+      var frame = record.frame;
+      var whole = frame.offsetLeft >= 0 && frame.offsetTop >= 0 && frame.offsetLeft + frame.offsetWidth <= room.width &&
+                  frame.offsetTop + frame.offsetHeight <= room.height;
+      if (!changed && whole) return;
+      var over = record.dialog && windows[record.owner] ? windows[record.owner].frame : null;
+      var left = over ? over.offsetLeft + (over.offsetWidth - frame.offsetWidth) / 2 : (room.width - frame.offsetWidth) / 2;
+      var top = over ? over.offsetTop + (over.offsetHeight - frame.offsetHeight) / 2
+                     : (room.height - frame.offsetHeight) / 2;
+      placeFrame(record, Math.max(0, Math.floor(left)), Math.max(0, Math.floor(top)));
+      hideStatus();
+    });
+  }
+  kfFit.watch(refit);
 
   function activateWindow(handle) {
     var record = windows[handle];
@@ -349,8 +414,8 @@ var kfPage = (function () {
   }
 
   function screenSize() {
-    var root = document.documentElement;
-    return [root.clientWidth, root.clientHeight];
+    var room = kfFit.viewport();
+    return [device(room.width), device(room.height)];
   }
 
   // --- the end ---
@@ -380,6 +445,7 @@ var kfPage = (function () {
   return {
     openWindow: openWindow, revealWindow: revealWindow, placeWindow: placeWindow, windowBounds: windowBounds,
     activateWindow: activateWindow, disposeWindow: disposeWindow, present: present, screenSize: screenSize,
+    windowScale: windowScale,
     nextEvent: nextEvent, sleep: sleep, runningFor: runningFor, programPath: function () { return scriptPath; }, ended: ended,
   };
 })();

@@ -48,6 +48,21 @@ e2e_prepare() {
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     E2E_CLEANUP=$1
     trap 'e2e_end $?' EXIT
+    e2e_private_font_cache
+}
+
+# The machine's font configuration with a cache of the test's own. A game
+# started under a resource limit may fail to read the machine's caches; its
+# fontconfig then rescans the font folders, fails there too and, running as
+# root, writes empty caches for everyone, so that "sans-serif" turns into
+# whatever font is left. Here such a run can spoil only its own test's cache.
+e2e_private_font_cache() {
+    [[ -f /etc/fonts/fonts.conf ]] || return 0
+    mkdir -p "$E2E_TMP/fontconfig"
+    sed -E 's|<cachedir[^>]*>[^<]*</cachedir>||g; s|</fontconfig>|<cachedir>'"$E2E_TMP/fontconfig"'</cachedir></fontconfig>|' \
+        /etc/fonts/fonts.conf >"$E2E_TMP/fonts.conf"
+    export FONTCONFIG_FILE="$E2E_TMP/fonts.conf"
+    fc-cache >/dev/null 2>&1 || e2e_fail "fc-cache could not fill the test's own font cache"
 }
 
 e2e_end() {

@@ -95,16 +95,19 @@ for wm in openbox icewm; do
     e2e_click_title_button "$window" maximise
     read -r width height < <(kf_wait_for_size "$window" "565 381" other)
     e2e_click_apart "$window" 280 264
+    # The parcel may stand on the counter for its second; within the next
+    # it has jumped on.
     deadline=$(($(e2e_now_ms) + 3000))
     while :; do
         shot=$(e2e_capture "$window" "$wm-round-maximised")
-        (($(e2e_probe count "$shot" 008000 0 0 "$width" "$height" $COUNTER) < 200)) && break
+        left=$(e2e_probe count "$shot" 008000 0 0 "$width" "$height" $COUNTER)
+        ground=$(e2e_probe count "$shot" 008000 $COUNTER)
+        ((left < 200 && ground >= 1500)) && break
         (($(e2e_now_ms) < deadline)) ||
-            e2e_fail "$wm: green left in the maximised round 3 s after Start ($(e2e_png "$shot"))"
+            e2e_fail "$wm: 3 s after Start: expected under 200 green pixels outside the counter and at least 1500 of its green ground, got $left and $ground ($(e2e_png "$shot"))"
         sleep 0.1
     done
     kf_expect_at_most 0 "$wm: grey face pixels of Start in the round" count "$shot" C0C0C0 $START_BUTTON
-    kf_expect_at_least 1500 "$wm: the counter's green ground" count "$shot" 008000 $COUNTER
 
     kf_close_and_expect_exit "$pid" "$window" "the maximised round under $wm"
     e2e_stop_xvfb

@@ -5,7 +5,14 @@
 set -euo pipefail
 failed=0
 for program in "$@"; do
-    if found=$(ldd "$program" | grep -oE 'lib(SDL2|X11)[^ ]*' | sort -u | tr '\n' ' ') && [[ -n "$found" ]]; then
+    # A program ldd cannot read proves nothing: that is a failure too.
+    if ! libraries=$(ldd "$program" 2>&1); then
+        echo "links: FAIL: ldd cannot list the libraries of $program: $libraries" >&2
+        failed=1
+        continue
+    fi
+    found=$(grep -oE 'lib(SDL2|X11)[^ ]*' <<<"$libraries" | sort -u | tr '\n' ' ' || true)
+    if [[ -n "$found" ]]; then
         echo "links: FAIL: $(basename "$program"): expected neither SDL nor X11, got $found" >&2
         failed=1
     fi

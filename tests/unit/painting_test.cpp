@@ -265,3 +265,23 @@ TEST_F(Painting, WhatAnOpaqueControlAboveCoversWhollyIsNotPaintedAndCoveredAreas
     EXPECT_EQ(under->paints, 2) << "a transparent label covers nothing";
 }
 }  // namespace
+
+// A font that cannot be had is said once in the error box; the window is
+// painted and shown all the same, only without the text of that font.
+TEST(PaintingWithoutAFont, TheFailureIsReportedOnceAndEverythingElseIsShown) {
+    TestApp app;
+    app.system.unavailableFamily = "Comic Sans MS";
+    app.form->Show();
+    app.Settle();
+    ASSERT_EQ(app.boxes.shown.size(), 1u) << "expected one error box for the font";
+    EXPECT_NE(app.boxes.shown.front().text.find("Comic Sans MS"), std::string::npos)
+        << "expected the box to name the font, got: " << app.boxes.shown.front().text;
+    EXPECT_EQ(Hex(app.form->Canvas().At(10, 10)), Hex(kBackRed)) << "expected the picture painted beside the text";
+    Rect shown;
+    for (const Rect& area : app.system.presented) shown = Union(shown, area);
+    EXPECT_EQ(Intersect(shown, Rect{0, 0, 200, 100}), (Rect{0, 0, 200, 100})) << "expected the whole window presented";
+
+    app.form->InvalidateAll();
+    app.Run(1000);
+    EXPECT_EQ(app.boxes.shown.size(), 1u) << "expected no further box when the window is painted again";
+}

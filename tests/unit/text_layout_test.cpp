@@ -11,6 +11,7 @@ namespace {
 class FixedWidthTypeface : public Typeface {
 public:
     int TextWidth(std::string_view utf8) const override {
+        measuredCharacters += utf8.size();
         int codePoints = 0;
         for (char c : utf8)
             if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++codePoints;
@@ -18,6 +19,7 @@ public:
     }
     int LineHeight() const override { return 15; }
     void DrawLine(Surface&, int, int, std::string_view, std::uint32_t, const Rect&) const override {}
+    mutable std::size_t measuredCharacters = 0;
 };
 
 std::string Show(const std::vector<TextLine>& lines) {
@@ -121,3 +123,17 @@ TEST(TextLayout, LongCaptionWrapsInsideItsWidthWithEveryLineCentred) {
 }
 
 }  // namespace
+
+// Wrapping measures each line a few times, not once per word: a caption of
+// ten thousand words in a wide label costs about as much to lay out as it is long.
+TEST(TextLayout, WrappingALongCaptionMeasuresEachLineAFewTimes) {
+    std::string caption;
+    for (int i = 0; i < 10'000; ++i) caption += "ab ";
+    FixedWidthTypeface font;
+    const auto lines = LayOutText(caption, font, 30'000, Left, true);
+    ASSERT_EQ(lines.size(), 10u) << "expected 1000 words a line";
+    EXPECT_EQ(lines[1].text.substr(0, 3), "ab ") << "expected the second line to start with a word";
+    EXPECT_LT(font.measuredCharacters, 40 * caption.size())
+        << "expected the caption measured a few dozen times at most, got " << font.measuredCharacters
+        << " characters measured for " << caption.size();
+}

@@ -16,7 +16,8 @@ import sys
 import tempfile
 import time
 
-from harness import GREEN, HEIGHT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, count, region
+from harness import GREEN, HEIGHT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, compare_with_desktop, count, places, region
+import phone
 import webapp
 
 RED = (0xFF, 0x00, 0x00)
@@ -28,60 +29,6 @@ NOCHMAL_BUTTON = (284, 208, 165, 49)
 FAREWELL_KERZE = (268, 296)
 ROUND_MS = 30000
 CLOSE_MS = 5000
-
-# --- the generator, as the game runs it --------------------------------------
-MULTIPLIER = 0x0000015A00004E35
-
-
-def places(seconds):
-    """Where the three views stand during the calendar second `seconds`:
-    each draw reseeds from the clock, so x and y are the first two outputs."""
-    state = seconds & 0xFFFFFFFF
-    outputs = []
-    for _ in range(2):
-        state = (state * MULTIPLIER + 1) & 0xFFFFFFFFFFFFFFFF
-        outputs.append((state >> 32) & 0x7FFFFFFF)
-    return {name: (outputs[0] % bx, outputs[1] % by)
-            for name, (bx, by) in (("Kerze", (520, 360)), ("Kerzea", (500, 340)), ("Kerzeb", (510, 350)))}
-
-
-def compare_with_desktop(page, reference_png):
-    """Pixels that differ, and those of them farther than 2 px from the
-    desktop's ink (anything not the window colour): glyph edges may differ,
-    the layout may not."""
-    with open(reference_png, "rb") as f:
-        encoded = base64.b64encode(f.read()).decode()
-    return page.driver.execute_async_script("""
-        var done = arguments[1], picture = new Image();
-        picture.onload = function () {
-          var w = picture.width, h = picture.height;
-          var c = document.createElement('canvas'); c.width = w; c.height = h;
-          var x = c.getContext('2d'); x.drawImage(picture, 0, 0);
-          var desk = x.getImageData(0, 0, w, h).data;
-          var game = document.querySelector('.kf-window canvas');
-          if (game.width !== w || game.height !== h) { done([w, h, -1, -1]); return; }
-          var web = game.getContext('2d').getImageData(0, 0, w, h).data;
-          function ink(px, py) {
-            var i = 4 * (py * w + px);
-            return !(desk[i] === 0 && desk[i + 1] === 128 && desk[i + 2] === 0);
-          }
-          var differing = 0, stray = 0;
-          for (var py = 0; py < h; ++py) for (var px = 0; px < w; ++px) {
-            var i = 4 * (py * w + px);
-            if (desk[i] === web[i] && desk[i + 1] === web[i + 1] && desk[i + 2] === web[i + 2]) continue;
-            ++differing;
-            var near = false;
-            for (var dy = -2; dy <= 2 && !near; ++dy) for (var dx = -2; dx <= 2 && !near; ++dx) {
-              var qx = px + dx, qy = py + dy;
-              if (qx >= 0 && qy >= 0 && qx < w && qy < h && ink(qx, qy)) near = true;
-            }
-            if (!near) ++stray;
-          }
-          done([w, h, differing, stray]);
-        };
-        picture.onerror = function () { done(null); };
-        picture.src = 'data:image/png;base64,' + arguments[0];""", encoded)
-
 
 # --- the scenarios ----------------------------------------------------------------
 TICKS = (10, 10, 220, 30)
@@ -301,7 +248,7 @@ def main():
         # The first visit comes first, into an empty profile: what it costs is
         # what a new player's browser pays.
         scenarios = [(webapp.first_visit, "site"), (play_two_rounds, "site"), (capture_and_close, "site"),
-                     (webapp.keyboard_and_focus, "site"), (error_box, "box-site"),
+                     (webapp.keyboard_and_focus, "site"), (phone.phone, "site"), (error_box, "box-site"),
                      (webapp.offline_reload, "site")]
         for scenario, site in scenarios:
             page.url = servers[site].url

@@ -17,6 +17,61 @@ START_BUTTON = (202, 240, 161, 49)
 BACKDROP = (0x00, 0x73, 0x00)  # around each view of the parcel
 
 
+# The generator, as the game runs it.
+MULTIPLIER = 0x0000015A00004E35
+
+
+def places(seconds):
+    """Where the three views stand during the calendar second `seconds`:
+    each draw reseeds from the clock, so x and y are the first two outputs."""
+    state = seconds & 0xFFFFFFFF
+    outputs = []
+    for _ in range(2):
+        state = (state * MULTIPLIER + 1) & 0xFFFFFFFFFFFFFFFF
+        outputs.append((state >> 32) & 0x7FFFFFFF)
+    return {name: (outputs[0] % bx, outputs[1] % by)
+            for name, (bx, by) in (("Kerze", (520, 360)), ("Kerzea", (500, 340)), ("Kerzeb", (510, 350)))}
+
+
+def compare_with_desktop(page, reference_png):
+    """Pixels that differ, and those of them farther than 2 px from the
+    desktop's ink (anything not the window colour): glyph edges may differ,
+    the layout may not."""
+    with open(reference_png, "rb") as f:
+        encoded = base64.b64encode(f.read()).decode()
+    return page.driver.execute_async_script("""
+        var done = arguments[1], picture = new Image();
+        picture.onload = function () {
+          var w = picture.width, h = picture.height;
+          var c = document.createElement('canvas'); c.width = w; c.height = h;
+          var x = c.getContext('2d'); x.drawImage(picture, 0, 0);
+          var desk = x.getImageData(0, 0, w, h).data;
+          var game = document.querySelector('.kf-window canvas');
+          if (game.width !== w || game.height !== h) { done([w, h, -1, -1]); return; }
+          var web = game.getContext('2d').getImageData(0, 0, w, h).data;
+          function ink(px, py) {
+            var i = 4 * (py * w + px);
+            return !(desk[i] === 0 && desk[i + 1] === 128 && desk[i + 2] === 0);
+          }
+          var differing = 0, stray = 0;
+          for (var py = 0; py < h; ++py) for (var px = 0; px < w; ++px) {
+            var i = 4 * (py * w + px);
+            if (desk[i] === web[i] && desk[i + 1] === web[i + 1] && desk[i + 2] === web[i + 2]) continue;
+            ++differing;
+            var near = false;
+            for (var dy = -2; dy <= 2 && !near; ++dy) for (var dx = -2; dx <= 2 && !near; ++dx) {
+              var qx = px + dx, qy = py + dy;
+              if (qx >= 0 && qy >= 0 && qx < w && qy < h && ink(qx, qy)) near = true;
+            }
+            if (!near) ++stray;
+          }
+          done([w, h, differing, stray]);
+        };
+        picture.onerror = function () { done(null); };
+        picture.src = 'data:image/png;base64,' + arguments[0];""", encoded)
+
+
+
 class Server:
     """tools/serve-web.sh on a free port, serving `site`; counts what it sends."""
 

@@ -210,10 +210,10 @@ def failures(page, results, site, scratch):
     def notice_within(url, seconds=2.0):
         started = time.monotonic()
         page.driver.get(url)
-        page.wait_for(lambda: page.state() == "failed", seconds, f"the failure notice of {url}")
-        elapsed = time.monotonic() - started
-        text = page.js("var n = document.getElementById('kf-failed'); return n.hidden ? '' : n.innerText")
-        return text, elapsed
+        shown = "var n = document.getElementById('kf-failed'); return n && !n.hidden ? n.innerText : ''"
+        text = page.wait_for(lambda: page.state() == "failed" and page.js(shown), seconds,
+                             f"the failure notice of {url}")
+        return text, time.monotonic() - started
 
     text, elapsed = notice_within("file://" + os.path.join(os.path.abspath(site), "index.html"))
     results.check("opened from a file, the page says why it cannot play and what to do",

@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "Surface.h"
+#include "Win32Pixels.h"
 #include "Win32Strings.h"
 
 namespace {
@@ -101,13 +102,7 @@ private:
         if (bitmap_ && width <= bufferWidth_ && height <= bufferHeight_) return true;
         const int newWidth = std::max(width, bufferWidth_);
         const int newHeight = std::max(height, bufferHeight_);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = newWidth;
-        info.bmiHeader.biHeight = -newHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDownBitmap(newWidth, newHeight);
         void* bits = nullptr;
         HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!bitmap) return false;  // a line that cannot be drawn is left out

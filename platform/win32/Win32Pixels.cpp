@@ -19,15 +19,7 @@ WindowPixels& WindowPixels::operator=(WindowPixels&& other) noexcept {
 bool WindowPixels::Resize(int width, int height, std::uint32_t rgb) {
     Release();
     if (width <= 0 || height <= 0) return false;
-    // Top down (a negative height), so that rows are counted as the
-    // surface counts them; 32-bit BI_RGB is the surface's 0x00RRGGBB.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmap(width, height);
     void* bits = nullptr;
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;

@@ -12,6 +12,20 @@
 #include "Geometry.h"
 #include "Surface.h"
 
+// A 32-bit BI_RGB bitmap of width x height, top down (a negative height),
+// so that rows are counted as the surface counts them; its pixels are the
+// surface's 0x00RRGGBB.
+inline BITMAPINFO TopDownBitmap(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 class WindowPixels {
 public:
     WindowPixels() = default;

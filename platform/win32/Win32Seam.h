@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceScale.h"
 #include "System.h"
 #include "Win32ModalTimer.h"
 #include "Win32Pixels.h"
@@ -43,6 +44,8 @@ public:
 
     WindowHandle OpenWindow(const WindowSettings& settings) override;
     double WindowScale(WindowHandle handle) override;
+    // The player's scale wins over every monitor's.
+    void RequestScale(double scale) override { requestedScale_ = DeviceScale(scale).Factor(); }
     FrameExtents RevealWindow(WindowHandle handle) override;
     void PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) override;
     Rect WindowBounds(WindowHandle handle) override;
@@ -77,6 +80,8 @@ private:
 
     // Win32Windows.cpp
     void RegisterClasses();
+    // The device scale of a window at that DPI.
+    double ScaleAt(UINT dpi) const;
     void OpenApplicationWindow(const std::string& title);
     Window* Find(WindowHandle handle);
     Window* FindWindowOf(HWND hwnd);
@@ -94,6 +99,7 @@ private:
     // The answer to a message that both windows answer alike, or none.
     std::optional<LRESULT> AnswerShared(UINT message, WPARAM wParam);
     std::uint64_t MessageTimeMs();
+    SystemEvent PointerEvent(LPARAM lParam);
     // The session ends: the program ends here and now, with the normal
     // clean-up. exit() destroys the application object and this seam, which
     // the entry keeps for that reason where exit() finds them.
@@ -110,6 +116,7 @@ private:
     WindowHandle nextHandle_ = 1;
     ModalLoopTimer modalTimer_{[this] { return NowMs(); }};
     bool hiddenByMinimise_ = false;
+    std::optional<double> requestedScale_;  // the player's --scale
     LARGE_INTEGER start_{};
     double ticksPerMs_ = 1.0;
 };

@@ -51,6 +51,15 @@ std::uint64_t Win32System::MessageTimeMs() {
     return age < now ? now - age : 1;
 }
 
+// A pointer message's place in client pixels, and its time.
+SystemEvent Win32System::PointerEvent(LPARAM lParam) {
+    SystemEvent event;
+    event.x = GET_X_LPARAM(lParam);
+    event.y = GET_Y_LPARAM(lParam);
+    event.timeMs = MessageTimeMs();
+    return event;
+}
+
 void Win32System::EndSession() { std::exit(0); }
 
 // What both windows answer alike: the system's modal loops (a title-bar
@@ -90,13 +99,10 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK: {
-            SystemEvent event;
-            event.x = GET_X_LPARAM(lParam);
-            event.y = GET_Y_LPARAM(lParam);
+            SystemEvent event = PointerEvent(lParam);
             event.button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? 1
                            : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? 3
                                                                                       : 2;
-            event.timeMs = MessageTimeMs();
             if (event.button == 1) record->leftHeld = true;
             // The window that took the press hears its release, wherever it is.
             SetCapture(hwnd);
@@ -106,11 +112,8 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
-            SystemEvent event;
-            event.x = GET_X_LPARAM(lParam);
-            event.y = GET_Y_LPARAM(lParam);
+            SystemEvent event = PointerEvent(lParam);
             event.button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 3 : 2;
-            event.timeMs = MessageTimeMs();
             if (event.button == 1) record->leftHeld = false;
             Push(*record, SystemEvent::Kind::MouseUp, event);
             if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
@@ -120,10 +123,7 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             // Only while the window holds the mouse after a press: a push
             // button shows whether a release would click it.
             if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == hwnd) {
-                SystemEvent event;
-                event.x = GET_X_LPARAM(lParam);
-                event.y = GET_Y_LPARAM(lParam);
-                event.timeMs = MessageTimeMs();
+                const SystemEvent event = PointerEvent(lParam);
                 // The newest place is all that counts: one waiting motion
                 // is replaced rather than joined by another.
                 if (!events_.empty() && events_.back().kind == SystemEvent::Kind::MouseMove &&
@@ -174,14 +174,28 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_DPICHANGED: {
             // Another monitor, another density: the window takes the
             // rectangle the system suggests, which keeps its logical size,
-            // and the form repaints at the new scale.
-            record->scale = static_cast<double>(HIWORD(wParam)) / kBaseDpi;
-            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            // and the form repaints at the new scale. A scale the player
+            // asked for holds everywhere: the client keeps its size in the
+            // new density's frame.
+            const UINT dpi = HIWORD(wParam);
+            const double scale = ScaleAt(dpi);
+            RECT target = *reinterpret_cast<const RECT*>(lParam);
+            if (scale == record->scale) {
+                RECT client{};
+                GetClientRect(hwnd, &client);
+                const RECT outer = OuterForClient(client, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                                                  static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), dpi);
+                target.right = target.left + outer.right - outer.left;
+                target.bottom = target.top + outer.bottom - outer.top;
+            }
+            const bool rescaled = scale != record->scale;
+            record->scale = scale;
             record->changingScale = true;
-            SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             record->changingScale = false;
             record->frame = FrameOf(hwnd);
+            if (!rescaled) return 0;
             RECT client{};
             GetClientRect(hwnd, &client);
             SystemEvent event;

@@ -22,13 +22,7 @@ std::uint32_t FaceColour() {
 // The area straight from the surface, for a window that has no pixels of
 // its own: just the area's rows, as a top-down bitmap of their height.
 void DrawStraight(HDC dc, const Surface& surface, const Rect& r) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = surface.Width();
-    info.bmiHeader.biHeight = -r.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmap(surface.Width(), r.Height());
     SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()), r.left, 0, 0,
                       static_cast<UINT>(r.Height()), surface.Row(r.top), &info, DIB_RGB_COLORS);
 }
@@ -101,8 +95,8 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     // The client in device pixels at the density of the monitor the window
     // opens on (a dialog over its owner), told only once the window is there.
     UINT dpi = dialog && owner ? WindowDpi(owner->hwnd) : SystemDpi();
-    const auto outerAt = [&settings, style, exStyle](UINT atDpi) {
-        const DeviceScale scale(static_cast<double>(atDpi) / kBaseDpi);
+    const auto outerAt = [this, &settings, style, exStyle](UINT atDpi) {
+        const DeviceScale scale(ScaleAt(atDpi));
         return OuterForClient(RECT{0, 0, scale.Length(settings.clientWidth), scale.Length(settings.clientHeight)},
                               style, exStyle, atDpi);
     };
@@ -126,7 +120,7 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     }
     Window& created = windows_.back();
     created.hwnd = hwnd;
-    created.scale = static_cast<double>(dpi) / kBaseDpi;
+    created.scale = ScaleAt(dpi);
     created.frame = FrameOf(hwnd);
     if (settings.icon && !settings.icon->IsEmpty()) created.icon = IconFromImage(*settings.icon);
     if (created.icon) {
@@ -134,6 +128,10 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(created.icon));
     }
     return created.handle;
+}
+
+double Win32System::ScaleAt(UINT dpi) const {
+    return requestedScale_ ? *requestedScale_ : DeviceScale(static_cast<double>(dpi) / kBaseDpi).Factor();
 }
 
 double Win32System::WindowScale(WindowHandle handle) {

@@ -97,12 +97,12 @@ w32_cleanup() {
 
 # --- programs -----------------------------------------------------------
 
-# w32_launch VARIABLE PROGRAM: starts a Windows program in the background
-# and stores the pid to wait for in VARIABLE: that of its `timeout`, whose
-# exit status is the program's.
+# w32_launch VARIABLE PROGRAM [ARGUMENT...]: starts a Windows program in
+# the background and stores the pid to wait for in VARIABLE: that of its
+# `timeout`, whose exit status is the program's.
 w32_launch() {
     local log="$W32_TMP/program-${#W32_PIDS[@]}.log"
-    timeout 300 wine "$2" </dev/null >"$log" 2>&1 &
+    timeout 300 wine "$2" "${@:3}" </dev/null >"$log" 2>&1 &
     W32_PIDS+=($!)
     printf -v "$1" '%s' "$!"
 }

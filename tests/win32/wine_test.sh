@@ -90,6 +90,25 @@ w32_icon_pixels() {
 }
 
 case_window_1280() { case_window 1280 1024; }
+
+# The player's options, read as on Linux: --ppi tells the layout measure
+# another number of pixels per inch, --scale sets the device scale, each
+# giving the size it promises.
+case_options() {
+    local options size pid window
+    for options in "--ppi 120=716 483" "--scale 1.5=848 572"; do
+        size=${options#*=}
+        # shellcheck disable=SC2086  # an option and its value
+        w32_launch pid "$W32_GAME" ${options%=*}
+        window=$(w32_main_window "$pid")
+        w32_frame '\Kistenflitz.exe'
+        [[ "$W32_CW $W32_CH" == "$size" ]] ||
+            w32_fail "client area with ${options%=*}: expected $size, got $W32_CW $W32_CH"
+        w32_key "$window" alt+F4
+        w32_expect_exit "$pid" 0 3 "Alt+F4 with ${options%=*}"
+    done
+}
+
 case_window_1024() { case_window 1024 768; }
 
 # --- ways out on the start screen --------------------------------------
@@ -666,7 +685,7 @@ case_dpi_change() {
 # the new one.
 screens=("1280x1024" "1024x768" "1280x1024@144")
 declare -A onScreen=(
-    [1280x1024]="version_info window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
+    [1280x1024]="version_info options window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
     [1024x768]="window_1024"
     [1280x1024@144]="scale_150"
 )

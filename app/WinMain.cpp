@@ -13,6 +13,10 @@ int WinMain(void* /*hInstance*/, void* /*hPrevInstance*/, char* /*lpCmdLine*/, i
         Application->Run();
     } catch (const Exception& error) {
         Application->ShowException(error);
+    } catch (...) {
+        // Out of memory, or any error from outside the family: shown the
+        // same way, and the program ends as normally.
+        Application->HandleException();
     }
     return 0;
 }

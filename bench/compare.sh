@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the game and the bare SDL baseline (bench/bare_baseline.cpp) side by
 # side in one private Xvfb and prints what the game costs as a ratio of the
-# baseline: start to first frame, peak RSS, CPU over a 30-s round, system
-# calls per second on the start screen and in a round, pushes and pixels per
-# jump. Rerun it after any change; it builds what it needs first. The system
-# calls by name are kept in build/default/bench/compare/. With --scale S both
-# run S times as large (the game with its --scale, the baseline with every
-# size scaled), as on a desktop at S * 100 %.
+# baseline: start to first frame (wall clock and processor time), peak RSS,
+# CPU over a 30-s round, system calls per second on the start screen and in
+# a round, pushes and pixels per jump. Rerun it after any change; it builds
+# what it needs first. The system calls by name are kept in
+# build/default/bench/compare/. With --scale S both run S times as large
+# (the game with its --scale, the baseline with every size scaled), as on a
+# desktop at S * 100 %.
 #   bench/compare.sh [--startups N] [--scale S]   (5 start-ups, scale 1 by default)
 # Installs what it needs (Xvfb, xdotool, strace) from tools/install-deps.sh.
 set -euo pipefail
@@ -85,12 +86,17 @@ syscalls_per_s() {
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 echo "Start to first frame, median of $startups start-ups"
+# The processor time is read the moment the probe has seen the frame.
 for _ in $(seq "$startups"); do
-    read -r pid ms < <(launch Kistenflitz "$game" --scale "$scale"); pids+=("$pid"); echo "$ms" >>"$tmp/start-game"; stop "$pid"
-    read -r pid ms < <(launch kf-bare-baseline "$bare" "$scale"); pids+=("$pid"); echo "$ms" >>"$tmp/start-bare"; stop "$pid"
+    read -r pid ms < <(launch Kistenflitz "$game" --scale "$scale"); pids+=("$pid")
+    cpu_ms "$pid" >>"$tmp/cpu-start-game"; echo >>"$tmp/cpu-start-game"; echo "$ms" >>"$tmp/start-game"; stop "$pid"
+    read -r pid ms < <(launch kf-bare-baseline "$bare" "$scale"); pids+=("$pid")
+    cpu_ms "$pid" >>"$tmp/cpu-start-bare"; echo >>"$tmp/cpu-start-bare"; echo "$ms" >>"$tmp/start-bare"; stop "$pid"
 done
 start_game=$(median <"$tmp/start-game")
 start_bare=$(median <"$tmp/start-bare")
+cpu_start_game=$(median <"$tmp/cpu-start-game")
+cpu_start_bare=$(median <"$tmp/cpu-start-bare")
 
 echo "Both running: 10 s on the start screen, a 30-s round, 10 s of another round"
 read -r game_pid _ < <(launch Kistenflitz "$game" --scale "$scale"); pids+=("$game_pid")
@@ -138,6 +144,7 @@ printf '\nAt scale %s: the window %s x %s device pixels\n' "$scale" "$(scaled 56
 printf '\n%-36s %12s %12s %8s\n' "" "game" "baseline" "ratio"
 row() { printf '%-36s %12s %12s %8s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
 row "start to first frame (ms)" "$start_game" "$start_bare"
+row "CPU to first frame (ms)" "$cpu_start_game" "$cpu_start_bare"
 row "peak RSS (KiB)" "$rss_game" "$rss_bare"
 row "CPU over a 30-s round (ms)" "$cpu_game" "$cpu_bare"
 row "system calls/s, start screen" "$idle_game" "$idle_bare"

@@ -2,9 +2,9 @@
 #include "TApplication.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
+#include "CaseMapping.h"
 #include "IcoDecoder.h"
 #include "TErrorBox.h"
 #include "TTimer.h"
@@ -13,14 +13,18 @@ std::string ApplicationTitleFromPath(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     name = name.substr(0, name.find('.'));
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
-    return title;
+    // Whole characters, "GRÜN" gives "Grün", whatever the program's locale.
+    return LowerAllButFirst(name);
 }
 
+namespace {
+// Enough for the box's window, its font and the font library's look-up.
+constexpr std::size_t kErrorBoxReserve = 4 << 20;
+}  // namespace
+
 TApplication::TApplication(System& system, const ResourceTable& resources)
-    : TComponent(nullptr), system_(system), resources_(resources) {
+    : TComponent(nullptr), system_(system), resources_(resources),
+      reserve_(new (std::nothrow) char[kErrorBoxReserve]) {
     title_ = ApplicationTitleFromPath(system_.ProgramPath());
     if (const auto icon = resources_.Find("MAINICON")) icon_ = std::make_shared<const Image>(DecodeIco(*icon));
     BecomeRunning();
@@ -183,6 +187,7 @@ void TApplication::ShowException(const Exception& error) {
 }
 
 void TApplication::ShowErrorBox(const std::string& text) {
+    reserve_.reset();
     try {
         // The system's own box takes the mouse as ours does.
         if (mainForm_) mainForm_->CancelCapture();
@@ -208,6 +213,8 @@ void TApplication::HandleException() {
         // Dropped without a word.
     } catch (const Exception& error) {
         ShowException(error);
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("Zu wenig Arbeitsspeicher.");
     } catch (const std::exception& error) {
         ShowErrorBox(std::string(error.what()) + ".");
     } catch (...) {

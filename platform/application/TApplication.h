@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@
 #include "TimerQueue.h"
 
 // "C:\Spiele\ABC.DEF.EXE" and "/usr/bin/abc.def" both give "Abc": folder
-// dropped, cut before the first full stop, all but the first letter lowered.
+// dropped, cut before the first full stop, all but the first letter lowered
+// (UTF-8 in and out).
 std::string ApplicationTitleFromPath(std::string_view path);
 
 class TApplication : public TComponent, public ComponentHost {
@@ -63,6 +65,7 @@ public:
 
     const std::string& Title() const override { return title_; }
     const TPicture& Icon() const { return icon_; }
+    const Image* TaskbarIcon() const override { return icon_.get(); }
     TForm* MainForm() const override { return mainForm_; }
     System& Seam() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }
@@ -95,6 +98,10 @@ private:
     bool queueChecked_ = false;
     bool quitPosted_ = false;
     bool terminated_ = false;
+    // Address space held back for the first error box, which an error from
+    // running out of memory would otherwise leave none for. Never touched,
+    // so it costs no memory, only room.
+    std::unique_ptr<char[]> reserve_;
 };
 
 // `Application`: the one application object, as the program's code names it.
@@ -137,7 +144,15 @@ template <class FormClass> void TApplication::CreateForm(FormClass*& reference) 
     }
     if (form->OnCreate) Dispatch([form] { form->OnCreate(form); });
     if (!mainForm_) {
-        form->CreateHandle();
+        try {
+            form->CreateHandle();
+        } catch (...) {
+            // No system window (out of memory, say): the form goes, and with
+            // it the memory an error box may now need.
+            reference = nullptr;
+            delete form;
+            throw;
+        }
         mainForm_ = form;
     }
 }

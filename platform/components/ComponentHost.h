@@ -35,6 +35,8 @@ public:
 
     // Names the taskbar entry of every window.
     virtual const std::string& Title() const = 0;
+    // The taskbar entry's picture; null when there is none.
+    virtual const Image* TaskbarIcon() const = 0;
     // The form whose window the program's other windows belong to.
     virtual TForm* MainForm() const = 0;
     // Forms with a system window, as the system's events name them.

@@ -115,6 +115,10 @@ void TForm::CreateHandle() {
     settings.clientHeight = clientHeight_;
     settings.icon = icon_.get();
     if (windowKind_ == WindowKind::ModalDialog && host.MainForm()) settings.owner = host.MainForm()->Handle();
+    // A box shown before the main window carries the taskbar entry, and
+    // with it the program's icon.
+    if (windowKind_ == WindowKind::ModalDialog && !settings.owner && !settings.icon)
+        settings.icon = host.TaskbarIcon();
     handle_ = host.Seam().OpenWindow(settings);
     host.WindowOpened(*this);
     scale_ = DeviceScale(host.Seam().WindowScale(handle_));

@@ -23,7 +23,7 @@ struct Token {
 };
 
 [[noreturn]] void Fail(SourcePosition position, const std::string& what) {
-    throw EReadError("line " + std::to_string(position.line) + ", column " +
+    throw EReadError("Zeile " + std::to_string(position.line) + ", Spalte " +
                      std::to_string(position.column) + ": " + what);
 }
 
@@ -129,7 +129,7 @@ private:
         static constexpr char Hex[] = "0123456789ABCDEF";
         unsigned char lead = Byte(offset_);
         std::string byte = {'0', 'x', Hex[lead >> 4], Hex[lead & 0xF]};
-        Fail(position_, "invalid UTF-8 (byte " + byte + ")");
+        Fail(position_, "ungültiges UTF-8 (Byte " + byte + ")");
     }
 
     // One character, or one line break (CR, LF or CR LF).
@@ -179,7 +179,7 @@ private:
             std::string shown = literal.size() <= 24 ? std::string(literal)
                                                      : std::string(literal.substr(0, 24)) + "...";
             Fail(token.position,
-                 "integer " + shown + " is out of range (-2147483648 to 2147483647)");
+                 "die Zahl " + shown + " liegt außerhalb des Bereichs -2147483648 bis 2147483647");
         }
         token.kind = TokenKind::Integer;
         token.text = literal;
@@ -193,7 +193,7 @@ private:
         std::string decoded;
         while (true) {
             if (AtEnd() || IsLineBreak(Peek()))
-                Fail(token.position, "unterminated string: the closing quote is missing on its line");
+                Fail(token.position, "Zeichenkette ohne Ende: das schließende Hochkomma fehlt in ihrer Zeile");
             if (Peek() == '\'') {
                 Advance();
                 if (Peek() != '\'') break;
@@ -218,20 +218,20 @@ private:
 std::string Describe(const Token& token) {
     switch (token.kind) {
         case TokenKind::Identifier: return Quoted(token.text);
-        case TokenKind::Integer: return "number " + token.text;
-        case TokenKind::String: return "a string";
+        case TokenKind::Integer: return "die Zahl " + token.text;
+        case TokenKind::String: return "eine Zeichenkette";
         case TokenKind::Symbol: return "'" + token.text + "'";
-        case TokenKind::EndOfText: return "end of text";
+        case TokenKind::EndOfText: return "das Ende des Textes";
         case TokenKind::Other: break;
     }
     unsigned char lead = static_cast<unsigned char>(token.text[0]);
-    if (lead < 0x20 || lead == 0x7F) return "a control character";
-    return "character '" + token.text + "'";
+    if (lead < 0x20 || lead == 0x7F) return "ein Steuerzeichen";
+    return "das Zeichen '" + token.text + "'";
 }
 
 std::string DescribeObject(const DescriptionObject& object) {
-    if (object.name.empty()) return "unnamed " + Quoted(object.className) + " object";
-    return "object " + Quoted(object.name);
+    if (object.name.empty()) return "Objekt " + Quoted(object.className) + " (ohne Namen)";
+    return "Objekt " + Quoted(object.name);
 }
 
 class Parser {
@@ -239,12 +239,12 @@ public:
     explicit Parser(std::string_view text) : lexer_(text) { Advance(); }
 
     DescriptionObject ParseRoot() {
-        if (!IsKeyword("object")) Expected("'object' to begin the description", false);
+        if (!IsKeyword("object")) Expected("'object' am Anfang der Beschreibung", false);
         DescriptionObject root = ParseObject(1);
         if (current_.kind != TokenKind::EndOfText)
             Fail(current_.position,
-                 "unexpected " + Describe(current_) + " after the final 'end' of " +
-                     DescribeObject(root) + "; a description holds exactly one top object");
+                 "unerwartet: " + Describe(current_) + " nach dem letzten 'end' von " +
+                     DescribeObject(root) + "; eine Beschreibung hält genau ein oberstes Objekt");
         return root;
     }
 
@@ -266,10 +266,10 @@ private:
     // sameLine, a token on a later line counts as the end of this line.
     [[noreturn]] void Expected(const std::string& what, bool sameLine) const {
         if (current_.kind == TokenKind::EndOfText)
-            Fail(current_.position, "unexpected end of text: expected " + what);
+            Fail(current_.position, "unerwartetes Ende des Textes; erwartet wird " + what);
         if (sameLine && current_.firstOnLine)
-            Fail(previousEnd_, "expected " + what + ", got end of line");
-        Fail(current_.position, "expected " + what + ", got " + Describe(current_));
+            Fail(previousEnd_, "erwartet wird " + what + ", doch die Zeile endet");
+        Fail(current_.position, "erwartet wird " + what + ", gefunden: " + Describe(current_));
     }
 
     std::string TakeIdentifier(const std::string& what) {
@@ -281,34 +281,34 @@ private:
 
     void ExpectEndOfLine(const std::string& after) const {
         if (OnThisLine())
-            Fail(current_.position, "unexpected " + Describe(current_) + " after " + after +
-                                        "; each entry stands on a line of its own");
+            Fail(current_.position, "unerwartet: " + Describe(current_) + " nach " + after +
+                                        "; jeder Eintrag steht in einer eigenen Zeile");
     }
 
     DescriptionObject ParseObject(int depth) {
         DescriptionObject object;
         object.position = current_.position;
         if (depth > MaximumDescriptionDepth)
-            Fail(object.position, "objects are nested deeper than " +
-                                      std::to_string(MaximumDescriptionDepth) + " levels");
+            Fail(object.position, "die Objekte sind tiefer verschachtelt als " +
+                                      std::to_string(MaximumDescriptionDepth) + " Ebenen");
         Advance();  // 'object'
         SourcePosition namePosition = current_.position;
-        std::string first = TakeIdentifier("a component name or class name after 'object'");
+        std::string first = TakeIdentifier("ein Komponenten- oder Klassenname nach 'object'");
         if (OnThisLine() && IsSymbol(':')) {
             Advance();
             object.name = std::move(first);
-            object.className = TakeIdentifier("a class name after " + Quoted(object.name) + ":");
+            object.className = TakeIdentifier("ein Klassenname nach " + Quoted(object.name) + ":");
             RegisterName(object.name, namePosition);
         } else {
             object.className = std::move(first);
         }
-        ExpectEndOfLine("the class name " + Quoted(object.className));
+        ExpectEndOfLine("dem Klassennamen " + Quoted(object.className));
 
         std::map<std::string, SourcePosition, std::less<>> propertyLines;
         while (true) {
             if (current_.kind == TokenKind::EndOfText)
-                Fail(current_.position, "unexpected end of text: 'end' of " +
-                                            DescribeObject(object) + " missing");
+                Fail(current_.position, "unerwartetes Ende des Textes: 'end' von " +
+                                            DescribeObject(object) + " fehlt");
             if (IsKeyword("end")) {
                 Advance();
                 ExpectEndOfLine("'end'");
@@ -319,12 +319,12 @@ private:
                 continue;
             }
             if (current_.kind != TokenKind::Identifier)
-                Expected("a property, 'object' or 'end' in " + DescribeObject(object), false);
+                Expected("eine Eigenschaft, 'object' oder 'end' in " + DescribeObject(object), false);
             DescriptionProperty property = ParseProperty();
             auto [entry, inserted] = propertyLines.try_emplace(property.name, property.position);
             if (!inserted)
-                Fail(property.position, "duplicate property " + Quoted(property.name) + " in " +
-                                            DescribeObject(object) + " (first set on line " +
+                Fail(property.position, "doppelte Eigenschaft " + Quoted(property.name) + " in " +
+                                            DescribeObject(object) + " (zuerst gesetzt in Zeile " +
                                             std::to_string(entry->second.line) + ")");
             object.properties.push_back(std::move(property));
         }
@@ -335,7 +335,7 @@ private:
     void RegisterName(const std::string& name, SourcePosition position) {
         auto [entry, inserted] = componentNames_.try_emplace(LowerAscii(name), position);
         if (!inserted)
-            Fail(position, "duplicate component name " + Quoted(name) + " (first used on line " +
+            Fail(position, "doppelter Komponentenname " + Quoted(name) + " (zuerst vergeben in Zeile " +
                                std::to_string(entry->second.line) + ")");
     }
 
@@ -347,13 +347,13 @@ private:
         while (OnThisLine() && IsSymbol('.')) {
             Advance();
             property.name += '.';
-            property.name += TakeIdentifier("a property name after " + Quoted(property.name));
+            property.name += TakeIdentifier("ein Eigenschaftsname nach " + Quoted(property.name));
         }
         if (!OnThisLine() || !IsSymbol('='))
-            Expected("'=' after the property name " + Quoted(property.name), true);
+            Expected("'=' nach dem Eigenschaftsnamen " + Quoted(property.name), true);
         Advance();
         property.value = ParseValue(property.name);
-        ExpectEndOfLine("the value of " + Quoted(property.name));
+        ExpectEndOfLine("dem Wert von " + Quoted(property.name));
         return property;
     }
 
@@ -361,7 +361,7 @@ private:
         DescriptionValue value;
         value.position = current_.position;
         if (!OnThisLine())
-            Expected("a value for " + Quoted(propertyName), true);
+            Expected("ein Wert für " + Quoted(propertyName), true);
         switch (current_.kind) {
             case TokenKind::Integer:
                 value.kind = DescriptionValue::Kind::Integer;
@@ -377,7 +377,7 @@ private:
                 while (IsSymbol('+')) {
                     Advance();
                     if (current_.kind != TokenKind::String)
-                        Expected("a string after '+' in the value of " + Quoted(propertyName), false);
+                        Expected("eine Zeichenkette nach '+' im Wert von " + Quoted(propertyName), false);
                     value.text += current_.text;
                     Advance();
                 }
@@ -386,7 +386,7 @@ private:
                 if (current_.text == "resource") {
                     Advance();
                     if (!OnThisLine() || current_.kind != TokenKind::String)
-                        Expected("a file name in quotes after 'resource'", true);
+                        Expected("ein Dateiname in Hochkommas nach 'resource'", true);
                     value.kind = DescriptionValue::Kind::Resource;
                     value.text = std::move(current_.text);
                     Advance();
@@ -408,7 +408,7 @@ private:
             case TokenKind::EndOfText:
                 break;
         }
-        Expected("a value (number, string, identifier, set or resource) for " +
+        Expected("ein Wert (Zahl, Zeichenkette, Bezeichner, Menge oder Ressource) für " +
                      Quoted(propertyName),
                  true);
     }
@@ -420,13 +420,13 @@ private:
         }
         while (true) {
             value.items.push_back(
-                TakeIdentifier("an identifier in the set of " + Quoted(propertyName)));
+                TakeIdentifier("ein Bezeichner in der Menge von " + Quoted(propertyName)));
             if (OnThisLine() && IsSymbol(']')) {
                 Advance();
                 return;
             }
             if (!OnThisLine() || !IsSymbol(','))
-                Expected("',' or ']' in the set of " + Quoted(propertyName), true);
+                Expected("',' oder ']' in der Menge von " + Quoted(propertyName), true);
             Advance();
         }
     }
@@ -441,8 +441,8 @@ private:
 
 DescriptionObject ParseDescription(std::string_view text) {
     if (text.size() > MaximumDescriptionSize)
-        Fail(SourcePosition{1, 1}, "the description is " + std::to_string(text.size()) +
-                                       " bytes long, more than the 1 MiB a description may hold");
+        Fail(SourcePosition{1, 1}, "die Beschreibung ist " + std::to_string(text.size()) +
+                                       " Bytes lang, mehr als die 1 MiB, die eine Beschreibung halten darf");
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
     return Parser(text).ParseRoot();

@@ -31,7 +31,7 @@ constexpr NamedValue kBooleans[] = {{"True", 1}, {"False", 0}};
 constexpr std::string_view kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 std::string Where(const SourcePosition& position) {
-    return "line " + std::to_string(position.line) + ", column " + std::to_string(position.column) + ": ";
+    return "Zeile " + std::to_string(position.line) + ", Spalte " + std::to_string(position.column) + ": ";
 }
 
 // The numbers a description may hold. Places and sizes stay within what a
@@ -91,28 +91,28 @@ public:
         throw EReadError(Where(position) + subject + ": " + what);
     }
     [[noreturn]] void FailProperty(const DescriptionProperty& property, const std::string& what) const {
-        Fail(property.value.position, "property '" + property.name + "': " + what);
+        Fail(property.value.position, "Eigenschaft '" + property.name + "': " + what);
     }
     [[noreturn]] void Unknown(const DescriptionProperty& property) const {
-        Fail(property.position, "unknown property '" + property.name + "'");
+        Fail(property.position, "unbekannte Eigenschaft '" + property.name + "'");
     }
 
     void Expect(const DescriptionProperty& property, Kind kind, const char* what) const {
-        if (property.value.kind != kind) FailProperty(property, std::string("expected ") + what);
+        if (property.value.kind != kind) FailProperty(property, std::string("erwartet wird ") + what);
     }
 
     int Integer(const DescriptionProperty& property) const {
-        Expect(property, Kind::Integer, "an integer");
+        Expect(property, Kind::Integer, "eine ganze Zahl");
         return property.value.integer;
     }
     int NonNegative(const DescriptionProperty& property) const {
         const int value = Integer(property);
-        if (value < 0) FailProperty(property, "expected a value of 0 or more, got " + std::to_string(value));
+        if (value < 0) FailProperty(property, "erwartet wird ein Wert ab 0, gefunden: " + std::to_string(value));
         return value;
     }
     int Positive(const DescriptionProperty& property) const {
         const int value = Integer(property);
-        if (value <= 0) FailProperty(property, "expected a positive value");
+        if (value <= 0) FailProperty(property, "erwartet wird ein Wert größer als 0");
         return value;
     }
     // `value`, read from `property`, unless it lies outside `range`.
@@ -122,7 +122,7 @@ public:
         return value;
     }
     std::string String(const DescriptionProperty& property) const {
-        Expect(property, Kind::String, "a quoted string");
+        Expect(property, Kind::String, "eine Zeichenkette in Hochkommas");
         return property.value.text;
     }
     int Choice(const DescriptionProperty& property, std::span<const NamedValue> table) const {
@@ -131,41 +131,41 @@ public:
                 if (entry.name == property.value.text) return entry.value;
         std::string allowed;
         for (const NamedValue& entry : table) allowed += (allowed.empty() ? "" : ", ") + std::string(entry.name);
-        FailProperty(property, "expected one of " + allowed);
+        FailProperty(property, "erwartet wird einer der Werte " + allowed);
     }
     bool Boolean(const DescriptionProperty& property) const { return Choice(property, kBooleans) != 0; }
 
     TNotifyEvent Handler(const DescriptionProperty& property, bool build) const {
-        Expect(property, Kind::Identifier, "a handler name");
+        Expect(property, Kind::Identifier, "der Name einer Behandlungsmethode");
         for (const HandlerBinding& handler : form_.ClassInfo().handlers)
             if (handler.name == property.value.text) return build ? handler.make(form_) : TNotifyEvent{};
-        FailProperty(property, "no handler '" + property.value.text + "' in " +
+        FailProperty(property, "keine Behandlungsmethode '" + property.value.text + "' in " +
                                    std::string(form_.ClassInfo().className));
     }
 
     TPicture Picture(const DescriptionProperty& property, bool icon) const {
-        Expect(property, Kind::Resource, "a picture: resource 'file'");
+        Expect(property, Kind::Resource, "ein Bild: resource 'Datei'");
         const std::string& name = property.value.text;
         if (const auto found = pictures_.find(name); found != pictures_.end()) return found->second;
         const auto bytes = resources_.Find(name);
-        if (!bytes) FailProperty(property, "resource '" + name + "' not found");
+        if (!bytes) FailProperty(property, "Ressource '" + name + "' nicht gefunden");
         try {
             auto picture = std::make_shared<const Image>(icon ? DecodeIco(*bytes) : DecodeBmp(*bytes));
             pictures_.emplace(name, picture);
             return picture;
         } catch (const Exception& error) {
-            FailProperty(property, "resource '" + name + "': " + error.Message());
+            FailProperty(property, "Ressource '" + name + "': " + error.Message());
         }
     }
 
     FontStyles Styles(const DescriptionProperty& property) const {
-        Expect(property, Kind::Set, "a set such as [fsUnderline]");
+        Expect(property, Kind::Set, "eine Menge wie [fsUnderline]");
         bool styles[4] = {};
         for (const std::string& item : property.value.items) {
             bool known = false;
             for (std::size_t i = 0; i < 4; ++i)
                 if (item == kFontStyles[i]) known = styles[i] = true;
-            if (!known) FailProperty(property, "unknown font style '" + item + "'");
+            if (!known) FailProperty(property, "unbekannter Schriftstil '" + item + "'");
         }
         return FontStyles{styles[0], styles[1], styles[2]};
     }
@@ -261,9 +261,9 @@ std::vector<BuiltControl> ReadComponents(TForm& form, const DescriptionObject& r
     for (const DescriptionObject& child : root.children) {
         reader.Begin(child);
         const PublishedClass* published = FindComponentClass(child.className);
-        if (!published) reader.Fail(child.position, "unknown class '" + child.className + "'");
+        if (!published) reader.Fail(child.position, "unbekannte Klasse '" + child.className + "'");
         if (!child.children.empty())
-            reader.Fail(child.children.front().position, "a " + child.className + " cannot hold other components");
+            reader.Fail(child.children.front().position, "ein " + child.className + " kann keine anderen Komponenten halten");
 
         TComponent* component = nullptr;
         if (build) {
@@ -288,11 +288,11 @@ void CheckMembers(const TForm& form, const DescriptionObject& root) {
         for (const DescriptionObject& child : root.children)
             if (child.name == member.name) found = &child;
         if (!found)
-            throw EReadError(Where(root.position) + std::string(info.className) + ": member '" +
-                             std::string(member.name) + "' has no component in the description");
+            throw EReadError(Where(root.position) + std::string(info.className) + ": Feld '" +
+                             std::string(member.name) + "' hat keine Komponente in der Beschreibung");
         if (found->className != member.className)
-            throw EReadError(Where(found->position) + found->className + " '" + found->name + "': member '" +
-                             std::string(member.name) + "' of " + std::string(info.className) + " is a " +
+            throw EReadError(Where(found->position) + found->className + " '" + found->name + "': Feld '" +
+                             std::string(member.name) + "' von " + std::string(info.className) + " ist ein " +
                              std::string(member.className));
     }
 }
@@ -301,8 +301,8 @@ void BindMembers(TForm& form) {
     for (const MemberBinding& member : form.ClassInfo().members) {
         TComponent* component = form.FindComponent(member.name);
         if (!component || !member.assign(form, component))
-            throw EReadError(std::string(form.ClassInfo().className) + ": member '" + std::string(member.name) +
-                             "' could not be bound");
+            throw EReadError(std::string(form.ClassInfo().className) + ": Feld '" + std::string(member.name) +
+                             "' konnte nicht gebunden werden");
     }
 }
 
@@ -409,7 +409,7 @@ void ReadFormDescription(TForm& form, const ResourceTable& resources) {
     const DescriptionObject root = ParseDescription(text);
 
     if (root.className != info.className)
-        throw EReadError(Where(root.position) + "the description is of class '" + root.className + "', not '" +
+        throw EReadError(Where(root.position) + "die Beschreibung ist von der Klasse '" + root.className + "', nicht '" +
                          std::string(info.className) + "'");
     std::map<std::string, TPicture> pictures;
     PropertyReader reader(form, resources, pictures);

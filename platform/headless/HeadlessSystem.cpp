@@ -26,6 +26,7 @@ HeadlessSystem::HeadlessSystem()
 }
 
 WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
+    if (onOpen) onOpen(settings);
     HeadlessWindow record;
     record.handle = static_cast<WindowHandle>(windows.size() + 1);
     record.settings = settings;

@@ -60,6 +60,8 @@ public:
     }
     // Called when a window is shown, e.g. to answer a dialog.
     std::function<void(WindowHandle)> onReveal;
+    // Called before a window is opened; may throw, as a system out of memory would.
+    std::function<void(const WindowSettings&)> onOpen;
 
     // Scripted input, handled in order. Mouse input goes to the main window
     // unless another is named; keys go to the window with the focus.

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DesktopScale.h"
@@ -112,7 +113,10 @@ public:
         const int height = outputScale ? settings.clientHeight : scale.Length(settings.clientHeight);
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (outputScale) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        if (dialog) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        SDL_Window* owner = dialog ? WindowOf(settings.owner) : nullptr;
+        // The owner's entry stands for a box over it; a box with no owner
+        // is the program's only window and keeps the entry.
+        if (owner) flags |= SDL_WINDOW_SKIP_TASKBAR;
         // Resizable for SDL, so that the window manager may maximise it;
         // the hints below take the dragging of the edges away again.
         if (!dialog) flags |= SDL_WINDOW_RESIZABLE;
@@ -129,14 +133,12 @@ public:
         }
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
         if (dialog) {
-            if (SDL_Window* owner = WindowOf(settings.owner)) {
-                SDL_SetWindowModalFor(window, owner);
-                X11MarkAsModalDialogOf(window, owner);
-            }
+            if (owner) SDL_SetWindowModalFor(window, owner);
+            X11MarkAsDialog(window, owner);
         } else {
             X11SetFixedBorderWithMaximise(window);
-            X11SetIconName(window, settings.applicationTitle);
         }
+        if (!owner) X11SetIconName(window, settings.applicationTitle);
         windows_.push_back(record);
         // The windows take only the keys of their buttons: no input method needed.
         SDL_StopTextInput();
@@ -151,18 +153,11 @@ public:
         SDL_PumpEvents();
         // The window manager states the frame only after mapping; without
         // one the borders are zero at once.
-        const std::uint64_t giveUp = SDL_GetTicks64() + 100;
-        int top = 0, left = 0, bottom = 0, right = 0;
-        while (SDL_GetWindowBordersSize(record->window, &top, &left, &bottom, &right) != 0) {
-            if (SDL_GetTicks64() >= giveUp) {
-                top = left = bottom = right = 0;
-                break;
-            }
-            SDL_Delay(10);
-            SDL_PumpEvents();
-        }
-        record->frame = FrameExtents{left, top, right, bottom};
-        X11KeepMaximiseOffered(record->window);
+        record->frame = AwaitFrame(record->window, nullptr);
+        // Offering maximise changes what the window manager allows, and
+        // with it the frame (openbox adds its bottom handle): the window
+        // is centred by the frame as it is finally drawn.
+        if (X11KeepMaximiseOffered(record->window)) record->frame = AwaitFrame(record->window, &record->frame);
         return record->frame;
     }
 
@@ -197,6 +192,7 @@ public:
     }
 
     bool PollEvent(SystemEvent& event) override {
+        if (ReportEndSignal(event)) return true;
         if (!videoStarted_) return false;
         SDL_Event sdlEvent;
         while (SDL_PollEvent(&sdlEvent) == 1)
@@ -206,6 +202,7 @@ public:
 
     bool WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) override {
         for (;;) {
+            if (ReportEndSignal(event)) return true;
             // A deadline already passed still takes what is queued, so that
             // overdue timers never starve the player's input.
             int timeout = -1;
@@ -332,8 +329,17 @@ private:
     void StartVideo(const std::string& className) {
         if (videoStarted_) return;
         // SDL reads the class from the environment when the video system
-        // starts; its hint of the same name is not consulted on X11.
+        // starts (on Wayland too, as the application's id); its hint of
+        // the same name is not consulted on X11.
         if (!className.empty()) setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
+        // The windows take no text, only the keys of their buttons: the X
+        // input method need not parse the locale's Compose table, which
+        // would cost a third of the start-up's processor time.
+        // (Only for X11: on Wayland xkbcommon reads the same variable, and
+        // cannot map /dev/null.)
+        const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
+        if (IsSet("DISPLAY") && !(driverAsked && std::string_view(driverAsked) == "wayland"))
+            setenv("XCOMPOSEFILE", "/dev/null", 1);
         // A software window surface: with acceleration SDL loads the whole
         // OpenGL stack (ten times the memory, dozens of threads) to blit.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -352,7 +358,6 @@ private:
                              SDL_GetError());
         }
         videoStarted_ = true;
-        InstallHangupAsTerminate();
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
         // With no display SDL quietly falls back to drivers that show
@@ -362,6 +367,27 @@ private:
             videoStarted_ = false;
             throw ENoDisplay("Kistenflitz needs a display: SDL found only its invisible \"" + name +
                              "\" driver");
+        }
+        // SDL's Wayland driver has no software window surface: without a
+        // renderer behind it the window would get no pixels and never show.
+        if (name == "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    }
+
+    // The frame once the window manager has stated it (zeros without one,
+    // after a short wait); with `before`, once it differs from that one.
+    static FrameExtents AwaitFrame(SDL_Window* window, const FrameExtents* before) {
+        const std::uint64_t giveUp = SDL_GetTicks64() + 100;
+        for (;;) {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+                const FrameExtents frame{left, top, right, bottom};
+                if (!before || frame.left != before->left || frame.top != before->top ||
+                    frame.right != before->right || frame.bottom != before->bottom)
+                    return frame;
+            }
+            if (SDL_GetTicks64() >= giveUp) return before ? *before : FrameExtents{};
+            SDL_Delay(10);
+            SDL_PumpEvents();
         }
     }
 
@@ -373,6 +399,13 @@ private:
         if (!surface) return;  // a window without its icon still works
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
+    }
+
+    static bool ReportEndSignal(SystemEvent& event) {
+        if (!EndSignalled()) return false;
+        event = SystemEvent{};
+        event.kind = SystemEvent::Kind::Quit;
+        return true;
     }
 
     bool Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
@@ -442,6 +475,9 @@ private:
 }  // namespace
 
 std::unique_ptr<System> CreateSdlSystem() {
+    // The first thing the program does: a SIGTERM in the first milliseconds
+    // ends it as cleanly as one later on.
+    CatchEndSignals();
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
         throw ENoDisplay("Kistenflitz needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     }

@@ -1,21 +1,28 @@
-// SIGHUP passed on as SIGTERM, which SDL already answers with a quit.
+// SIGTERM, SIGINT and SIGHUP recorded for the loop from the program's start.
 #include "Signals.h"
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace {
 
-// raise is async-signal-safe; SDL's own SIGTERM handler only sets a flag
-// that its next look at the event queue turns into the quit.
-void PassOnAsTerminate(int) { raise(SIGTERM); }
+volatile sig_atomic_t endSignalled = 0;
+
+// Only the flag: the loop turns it into the quit at its next look.
+void RecordEnd(int) { endSignalled = 1; }
 
 }  // namespace
 
-void InstallHangupAsTerminate() {
-    struct sigaction current {};
-    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
-    struct sigaction hangup {};
-    hangup.sa_handler = PassOnAsTerminate;
-    sigemptyset(&hangup.sa_mask);
-    sigaction(SIGHUP, &hangup, nullptr);
+void CatchEndSignals() {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction end {};
+        end.sa_handler = RecordEnd;
+        sigemptyset(&end.sa_mask);
+        sigaction(number, &end, nullptr);
+    }
 }
+
+bool EndSignalled() { return endSignalled != 0; }

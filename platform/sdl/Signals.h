@@ -1,9 +1,12 @@
 // The signals by which the system ends the program. No SDL types here.
 #pragma once
 
-// SIGHUP (the terminal closed, the session ended) ends the program the way
-// SIGTERM does: SDL turns SIGTERM into a quit, the loop ends, the clean-up
-// runs, exit code 0. Call after SDL_Init, which installs SDL's SIGTERM
-// handler. A SIGHUP that was ignored when the program started (nohup) stays
-// ignored.
-void InstallHangupAsTerminate();
+// From the call on, SIGTERM, SIGINT and SIGHUP (the terminal closed, the
+// session ended) are requests to end the program: each is only recorded,
+// and the seam's next look at its events reports it as the quit, so the
+// clean-up runs and the program ends with 0. Call first thing, before SDL
+// starts (SDL then leaves these signals to us). A signal that was ignored
+// when the program started (nohup, a shell's background job) stays ignored.
+void CatchEndSignals();
+// True once one of those signals came.
+bool EndSignalled();

@@ -3,6 +3,7 @@
 #include "X11Window.h"
 
 #include "DesktopScale.h"
+#include "Signals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -14,7 +15,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -153,19 +156,19 @@ void X11SetFixedBorderWithMaximise(SDL_Window* window) {
     XFlush(x11.display);
 }
 
-void X11KeepMaximiseOffered(SDL_Window* window) {
+bool X11KeepMaximiseOffered(SDL_Window* window) {
     const X11Handle x11 = HandleOf(window);
     // Only a window that is to maximise: a fixed-size box is left alone.
-    if (!x11 || !(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE)) return;
+    if (!x11 || !(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE)) return false;
     const std::vector<Atom> actions = AllowedActions(x11);
-    if (actions.empty()) return;  // no window manager, or one that keeps no list
+    if (actions.empty()) return false;  // no window manager, or one that keeps no list
     const Atom maximise = AtomNamed(x11.display, "_NET_WM_ACTION_MAXIMIZE_HORZ");
     for (const Atom action : actions)
-        if (action == maximise) return;
+        if (action == maximise) return false;
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     XSizeHints* hints = XAllocSizeHints();
-    if (!hints) return;
+    if (!hints) return false;
     hints->flags = PBaseSize | PMinSize | PResizeInc;
     hints->base_width = hints->min_width = width;
     hints->base_height = hints->min_height = height;
@@ -174,6 +177,7 @@ void X11KeepMaximiseOffered(SDL_Window* window) {
     XFree(hints);
     SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
     XFlush(x11.display);
+    return true;
 }
 
 void X11SetIconName(SDL_Window* window, const std::string& name) {
@@ -190,27 +194,48 @@ void X11SetIconName(SDL_Window* window, const std::string& name) {
     XFlush(x11.display);
 }
 
-void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner) {
+void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner) {
     const X11Handle box = HandleOf(dialog);
-    const X11Handle main = HandleOf(owner);
-    if (!box || !main) return;
-    XSetTransientForHint(box.display, box.window, main.window);
+    if (!box) return;
+    if (const X11Handle main = HandleOf(owner)) {
+        XSetTransientForHint(box.display, box.window, main.window);
+        AddNetWmState(box, AtomNamed(box.display, "_NET_WM_STATE_MODAL"));
+    }
     const Atom type = AtomNamed(box.display, "_NET_WM_WINDOW_TYPE_DIALOG");
     XChangeProperty(box.display, box.window, AtomNamed(box.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
-    AddNetWmState(box, AtomNamed(box.display, "_NET_WM_STATE_MODAL"));
     // A box is confirmed, not resized, minimised or maximised.
     SetMotifHints(box, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
     XFlush(box.display);
 }
 
+namespace {
+
+// What SDL has already taken in; looking costs no system call.
+bool TakeQueued(SDL_Event* event) { return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1; }
+
+// SDL reports some things a while after the X event that caused them (the
+// loss of the focus comes 200 ms after the FocusOut): after events came,
+// SDL is asked once more that much later, X events or not.
+constexpr std::uint64_t kLateReportsMs = 250;
+std::uint64_t askAgainAtMs = 0;
+
+// Lets SDL read and translate what the connection holds, then takes the first.
+bool TakeIn(SDL_Event* event, bool eventsCame) {
+    SDL_PumpEvents();
+    askAgainAtMs = eventsCame ? SDL_GetTicks64() + kLateReportsMs : 0;
+    return TakeQueued(event);
+}
+
+}  // namespace
+
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     const X11Handle x11 = HandleOf(window);
     if (!x11) return SDL_WaitEventTimeout(event, timeoutMs);
-    // The signals SDL turns into a quit (and SIGHUP, passed on as SIGTERM)
-    // stay blocked while the program runs and come through only inside
-    // ppoll: one that arrives just before the wait still ends it at once,
-    // and no wait pays for switching the mask back and forth.
+    // The signals that end the program (Signals.h) stay blocked while the
+    // program runs and come through only inside ppoll: one that arrives just
+    // before the wait still ends it at once, and no wait pays for switching
+    // the mask back and forth.
     static const sigset_t unblocked = [] {
         sigset_t ending, previous;
         sigemptyset(&ending);
@@ -220,15 +245,29 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
         pthread_sigmask(SIG_BLOCK, &ending, &previous);
         return previous;
     }();
-    if (SDL_PollEvent(event)) return 1;
+    // One that came before the mask was first set is not waited through.
+    if (EndSignalled()) return 0;
+    if (TakeQueued(event)) return 1;
+    // The connection is read once per wake-up, here: what came since, and
+    // what the replies to earlier requests brought along (SDL's own look,
+    // a pump, reads it six times over).
+    if (XEventsQueued(x11.display, QueuedAfterFlush) != 0) return TakeIn(event, true);
+    std::uint64_t now = SDL_GetTicks64();
+    if (askAgainAtMs != 0 && now >= askAgainAtMs) return TakeIn(event, false);
     if (timeoutMs == 0) return 0;
-    if (XEventsQueued(x11.display, QueuedAfterFlush) != 0) return SDL_PollEvent(event);
+    std::int64_t waitMs = timeoutMs;
+    if (askAgainAtMs != 0) {
+        const auto untilLate = static_cast<std::int64_t>(askAgainAtMs - now);
+        waitMs = waitMs < 0 ? untilLate : std::min(waitMs, untilLate);
+    }
     pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
-    timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
-    // Nothing came (the time is up): nothing to take in.
-    if (ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &limit, &unblocked) == 0) return 0;
-    // Takes in what woke the wait: X events, or the quit a signal left.
-    return SDL_PollEvent(event);
+    timespec limit{static_cast<time_t>(waitMs / 1000), static_cast<long>(waitMs % 1000) * 1000000L};
+    if (ppoll(&connection, 1, waitMs < 0 ? nullptr : &limit, &unblocked) != 0) return TakeIn(event, true);
+    // Nothing came (the time is up): nothing to read, unless SDL is due to
+    // report late.
+    now = SDL_GetTicks64();
+    if (askAgainAtMs != 0 && now >= askAgainAtMs) return TakeIn(event, false);
+    return 0;
 }
 
 void X11InstallErrorHandlers() {

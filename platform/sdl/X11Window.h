@@ -18,18 +18,20 @@ void X11SetFixedBorderWithMaximise(SDL_Window* window);
 // maximise to a window they may not resize. Then they may resize it, but in
 // steps larger than any screen, so that no drag of an edge changes its size,
 // while a maximised window is not held to the steps. Leaves windows that SDL
-// did not create resizable alone.
-void X11KeepMaximiseOffered(SDL_Window* window);
+// did not create resizable alone. True when it changed the hints.
+bool X11KeepMaximiseOffered(SDL_Window* window);
 
 // The name of the window's taskbar entry (WM_ICON_NAME, _NET_WM_ICON_NAME),
 // while the title bar keeps the window's caption.
 void X11SetIconName(SDL_Window* window, const std::string& name);
 
-// Makes `dialog` a modal dialog box of `owner` for the window manager:
-// transient for it, of the dialog type, in the modal state, and by its Motif
-// hints offering only move and close (openbox still shows its minimise
-// button). Call after creating `dialog` hidden, before showing it.
-void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner);
+// Makes `dialog` a dialog box for the window manager: of the dialog type,
+// by its Motif hints offering only move and close, and when `owner` is not
+// null transient for it and in the modal state. openbox keeps a minimise
+// button on every dialog whatever the hints say (and iconifies the box
+// with its owner); icewm offers close alone. Call after creating `dialog`
+// hidden, before showing it.
+void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner);
 
 // SDL_WaitEventTimeout for the program's one thread. While SDL's own wait
 // blocks, the first event it queues (a close request, say) sends a wake-up
@@ -37,8 +39,9 @@ void X11MarkAsModalDialogOf(SDL_Window* dialog, SDL_Window* owner);
 // take that window's destruction, requested next on the first connection,
 // before the message, which then fails with BadWindow. This wait blocks on
 // the X connection itself (any of our windows names it), so no wake-up is
-// ever sent. Returns 1 with an event, 0 when `timeoutMs` (-1: none) passed
-// or an X event or a signal came that made no event.
+// ever sent. It reads the connection once per wake-up, not at every look.
+// Returns 1 with an event, 0 when `timeoutMs` (-1: none) passed or an X
+// event or a signal came that made no event.
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs);
 
 // The X resource Xft.dpi of the display named by DISPLAY, as a desktop's

@@ -38,7 +38,8 @@ using WindowHandle = std::uint32_t;
 
 enum class WindowKind {
     Main,         // fixed border, window menu, minimise, maximise, close; the taskbar entry
-    ModalDialog,  // fixed size, close only; over its owner, which takes no input meanwhile
+    ModalDialog,  // fixed size, close only (no minimise, no maximise); over its owner, which
+                  // takes no input meanwhile; with no owner it carries the taskbar entry itself
 };
 
 struct WindowSettings {
@@ -47,8 +48,8 @@ struct WindowSettings {
     std::string applicationTitle;  // names the taskbar entry (window class, icon name)
     int clientWidth = 0;   // logical pixels: the one size the seam scales itself
     int clientHeight = 0;
-    const Image* icon = nullptr;  // may be null
-    WindowHandle owner = 0;       // a dialog's owner
+    const Image* icon = nullptr;  // may be null; the taskbar entry's for a window that carries it
+    WindowHandle owner = 0;       // a dialog's owner; 0: none (an error box before the main window)
 };
 
 struct FrameExtents {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Under a real window manager (openbox): a "Start" held down by Space or by
+# Under a real window manager (openbox): the window centred by its frame as
+# openbox finally draws it; a "Start" held down by Space or by
 # the mouse comes up without a click when another window takes the focus;
 # a "Start" held by the mouse shows itself up while the pointer is off it
 # (also outside the window) and down again when it returns, and clicks only
@@ -10,7 +11,14 @@ export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 e2e_begin_own_display "e2e focus" kf_kill_games Xvfb openbox xdotool
-e2e_start_xvfb 1600x900
+# A display that another run's server takes with it as it goes leaves
+# openbox nothing to open: such a start is tried again, twice at most.
+for attempt in 1 2 3; do
+    e2e_start_xvfb 1600x900
+    timeout 5 xwininfo -root >/dev/null 2>&1 && break
+    e2e_log "display $DISPLAY does not answer (attempt $attempt)"
+    e2e_stop_xvfb
+done
 e2e_start_window_manager openbox
 
 # Inside Start's black focus frame: white while it stands up, grey while sunken.
@@ -18,6 +26,16 @@ readonly EDGE_X=203 EDGE_Y=241 UP=FFFFFF DOWN=808080
 
 kf_launch pid
 window=$(e2e_find_window "$pid" 10)
+e2e_wait_for_pixel "$window" 0 0 008000 5000
+# Centred by the frame as openbox finally draws it, bottom handle included.
+read -r frameLeft frameRight frameTop frameBottom < <(timeout 10 xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
+[[ -n "$frameBottom" ]] || e2e_fail "openbox states no frame extents for window $window"
+read -r clientLeft clientTop < <(e2e_client_position "$window")
+expected="$(((1600 - 565 - frameLeft - frameRight) / 2)) $(((900 - 381 - frameTop - frameBottom) / 2))"
+got="$((clientLeft - frameLeft)) $((clientTop - frameTop))"
+[[ "$got" == "$expected" ]] ||
+    e2e_fail "the frame's place: expected $expected, got $got (frame $frameLeft $frameRight $frameTop $frameBottom)"
 kf_launch otherPid
 other=$(e2e_find_window "$otherPid" 10)
 timeout 10 xdotool windowmove --sync "$window" 0 0 || e2e_fail "could not move window $window"

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const DescriptionObject root = ParseDescription(text);
         if (root.className.empty()) FuzzFinding("a description parsed without a class name");
     } catch (const EReadError& error) {
-        if (!error.Message().starts_with("line ")) FuzzFinding(error.Message());
+        if (!error.Message().starts_with("Zeile ")) FuzzFinding(error.Message());
     }
     return 0;
 }

@@ -2,9 +2,13 @@
 // box, closing, and where the window is first shown.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "CaseMapping.h"
 #include "SystemTypeface.h"
 #include "TestApp.h"
 
@@ -19,9 +23,39 @@ TEST(ApplicationTitle, ComesFromTheProgramFileName) {
         {"Kistenflitz.exe", "Kistenflitz"},
         {"/opt/x/.hidden", ""},
         {"", ""},
+        {"/usr/games/GRÜN.bin", "Grün"},
+        {"C:\\Spiele\\äpfel mit Ümlaut.exe", "äpfel mit ümlaut"},  // a small first letter stays small
+        {"/opt/ÉCOLE", "École"},
+        {"/opt/ŁÓDŹ ĆMA", "Łódź ćma"},
+        {"/opt/ĲSSEL", "Ĳssel"},
+        {"/opt/ẞTRASSE", "ẞtrasse"},        // the first letter is kept even with a small form
+        {"/opt/GIẞEN ĐẠI", "Gißen đại"},
+        {"/opt/ΑΘΗΝΑ", "Αθηνα"},
+        {"/opt/МОСКВА", "Москва"},
+        {"/opt/A\xC3\x9C\xFF\xC3", "Aü\xFF\xC3"},  // stray bytes pass unchanged
+        {"/opt/\xFFÄÖ", "\xFFäö"},
     };
     for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
 }
+
+#if defined(__GLIBC__)
+// Every capital the mapping knows, and every character between them, as the
+// C library's Unicode case table lowers it, whatever locale the tests run in.
+TEST(ApplicationTitle, LowersAsTheUnicodeCaseTableDoes) {
+    const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    ASSERT_NE(unicode, locale_t{}) << "no C.UTF-8 locale";
+    int differences = 0;
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0, 0x052F}, {0x1E00, 0x1EFF}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            const auto expected = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), unicode));
+            if (LowerCaseOf(c) != expected && ++differences <= 10)
+                ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(c) << ": expected U+"
+                              << static_cast<unsigned>(expected) << ", got U+" << static_cast<unsigned>(LowerCaseOf(c));
+        }
+    }
+    freelocale(unicode);
+}
+#endif
 
 TEST(ApplicationObject, IsTheComponentsRunningHostForAsLongAsItLives) {
     ASSERT_EQ(static_cast<TApplication*>(Application), nullptr);

@@ -130,7 +130,7 @@ TEST(DescriptionParser, AcceptsByteOrderMarkAndEveryLineEnd) {
         EXPECT_EQ(object.properties[0].value.text, "xy");
         EXPECT_EQ(object.properties[1].position, (SourcePosition{4, 3}));
         EXPECT_EQ(ReadError(text.substr(0, text.size() - 3 - lineEnd.size())),
-                  "line 5, column 1: unexpected end of text: 'end' of object 'A' missing");
+                  "Zeile 5, Spalte 1: unerwartetes Ende des Textes: 'end' von Objekt 'A' fehlt");
     }
 }
 
@@ -148,80 +148,80 @@ TEST(DescriptionParser, DepthAndSizeLimitsAreInclusive) {
         return text;
     };
     EXPECT_NO_THROW(ParseDescription(nested(32)));
-    EXPECT_EQ(ReadError(nested(33)), "line 33, column 1: objects are nested deeper than 32 levels");
+    EXPECT_EQ(ReadError(nested(33)), "Zeile 33, Spalte 1: die Objekte sind tiefer verschachtelt als 32 Ebenen");
     // A deep attack must fail on the limit, not on the stack.
-    EXPECT_EQ(ReadError(nested(50000)).substr(0, 19), "line 33, column 1: ");
+    EXPECT_EQ(ReadError(nested(50000)).substr(0, 20), "Zeile 33, Spalte 1: ");
 
     std::string full(Form);
     full += "//";
     full += std::string(MaximumDescriptionSize - full.size(), 'x');
     EXPECT_NO_THROW(ParseDescription(full));
     full += 'x';
-    EXPECT_EQ(ReadError(full).substr(0, 18), "line 1, column 1: ");
+    EXPECT_EQ(ReadError(full).substr(0, 19), "Zeile 1, Spalte 1: ");
     EXPECT_NE(ReadError(full).find("1 MiB"), std::string::npos) << ReadError(full);
 }
 
 struct MalformedCase {
     std::string_view text;
-    std::string_view prefix;        // "line L, column C: "
+    std::string_view prefix;        // "Zeile L, Spalte C: "
     std::vector<std::string_view> words;  // must all occur in the message
 };
 
 // Texts are one object "A" of class TB unless they say otherwise.
 const MalformedCase Malformed[] = {
-    {"", "line 1, column 1: ", {"unexpected end of text", "'object'"}},
-    {"   \n// nothing\n", "line 3, column 1: ", {"unexpected end of text"}},
-    {"Left = 1\n", "line 1, column 1: ", {"expected 'object'", "'Left'"}},
-    {"object\nend\n", "line 1, column 7: ", {"class name", "end of line"}},
-    {"object A:\nend\n", "line 1, column 10: ", {"class name", "end of line"}},
-    {"object A: TB junk\nend\n", "line 1, column 14: ", {"'junk'"}},
-    {"object Form1: TForm1\n  object Kerze: TImage\n    Left = 1\n", "line 4, column 1: ",
-     {"unexpected end of text: 'end' of object 'Kerze' missing"}},
-    {"object A: TB\n  object TImage\n", "line 3, column 1: ", {"'end' of unnamed 'TImage' object missing"}},
-    {"object A: TB\n  Caption = 'abc\nend\n", "line 2, column 13: ", {"unterminated string"}},
-    {"object A: TB\n  Caption = 'abc", "line 2, column 13: ", {"unterminated string"}},
-    {"object A: TB\n  Caption = 'a\xFF'\nend\n", "line 2, column 15: ", {"invalid UTF-8", "0xFF"}},
-    {"object A: TB\n  Caption = '\xC3\xA4\xC3'\nend\n", "line 2, column 15: ", {"invalid UTF-8", "0xC3"}},
-    {"object A: TB\n  Caption = '\xC0\xAF'\nend\n", "line 2, column 14: ", {"invalid UTF-8"}},      // overlong
-    {"object A: TB\n  Caption = '\xED\xA0\x80'\nend\n", "line 2, column 14: ", {"invalid UTF-8"}},  // surrogate
-    {"object A: TB\n  Caption = '\xF4\x90\x80\x80'\nend\n", "line 2, column 14: ", {"invalid UTF-8"}},
-    {"object A: TB // \xE4rger\nend\n", "line 1, column 17: ", {"invalid UTF-8"}},
-    {"object A: TB\n  Left = 2147483648\nend\n", "line 2, column 10: ", {"out of range", "2147483648"}},
-    {"object A: TB\n  Left = -2147483649\nend\n", "line 2, column 10: ", {"out of range"}},
-    {"object A: TB\n  Left = 99999999999999999999999999999999\nend\n", "line 2, column 10: ", {"out of range"}},
-    {"object A: TB\n  Left = 113 abc\nend\n", "line 2, column 14: ", {"'abc'", "after the value of 'Left'"}},
-    {"object A: TB\n  Left = 12.5\nend\n", "line 2, column 12: ", {"'.'", "value of 'Left'"}},
-    {"object A: TB\n  Left = 12abc\nend\n", "line 2, column 12: ", {"'abc'"}},
-    {"object A: TB\n  Caption = 'P\xC3\xA4" "ckchen' x\nend\n", "line 2, column 24: ", {"'x'"}},
-    {"object A: TB\n  Caption = 'a' 'b'\nend\n", "line 2, column 17: ", {"a string", "value of 'Caption'"}},
-    {"object A: TB\n  Left 113\nend\n", "line 2, column 8: ", {"expected '='", "'Left'", "number 113"}},
-    {"object A: TB\n  Font.Name\nend\n", "line 2, column 12: ", {"expected '='", "'Font.Name'", "end of line"}},
-    {"object A: TB\n  Font. = 1\nend\n", "line 2, column 9: ", {"property name"}},
-    {"object A: TB\n  Left =\nend\n", "line 2, column 9: ", {"expected a value", "end of line"}},
-    {"object A: TB\n  Left = @\nend\n", "line 2, column 10: ", {"expected a value", "'@'"}},
-    {"object A: TB\n  Left = - 1\nend\n", "line 2, column 10: ", {"expected a value", "'-'"}},
-    {"object A: TB\n  Caption = 'a' +\nend\n", "line 3, column 1: ", {"a string after '+'", "'end'"}},
-    {"object A: TB\n  Caption = 'a' +", "line 2, column 18: ", {"unexpected end of text", "a string after '+'"}},
-    {"object A: TB\n  Font.Style = [a,]\nend\n", "line 2, column 19: ", {"an identifier in the set"}},
-    {"object A: TB\n  Font.Style = [a b]\nend\n", "line 2, column 19: ", {"',' or ']'"}},
-    {"object A: TB\n  Font.Style = [a\nend\n", "line 2, column 18: ", {"',' or ']'", "end of line"}},
-    {"object A: TB\n  Font.Style = [1]\nend\n", "line 2, column 17: ", {"an identifier in the set"}},
-    {"object A: TB\n  Icon = resource\nend\n", "line 2, column 18: ", {"file name in quotes", "end of line"}},
-    {"object A: TB\n  Icon = resource x\nend\n", "line 2, column 19: ", {"file name in quotes"}},
-    {"object A: TB\n  = 1\nend\n", "line 2, column 3: ", {"expected a property", "'='"}},
-    {"object A: TB\n  \x01\nend\n", "line 2, column 3: ", {"control character"}},
-    {"object A: TB\n  Left = 1\n  Left = 2\nend\n", "line 3, column 3: ",
-     {"duplicate property 'Left'", "object 'A'", "line 2"}},
-    {"object A: TB\n  object TImage\n    Font.Name = 'a'\n    Font.Name = 'b'\n  end\nend\n", "line 4, column 5: ",
-     {"duplicate property 'Font.Name'", "unnamed 'TImage'"}},
-    {"object A: TB\nend\n  Left = 1\n", "line 3, column 3: ", {"after the final 'end'"}},
-    {"object A: TB\nend\nobject C: TD\nend\n", "line 3, column 1: ", {"after the final 'end'"}},
-    {"object A: TB\nend end\n", "line 2, column 5: ", {"after 'end'"}},
+    {"", "Zeile 1, Spalte 1: ", {"unerwartetes Ende des Textes", "'object'"}},
+    {"   \n// nothing\n", "Zeile 3, Spalte 1: ", {"unerwartetes Ende des Textes"}},
+    {"Left = 1\n", "Zeile 1, Spalte 1: ", {"erwartet wird 'object'", "'Left'"}},
+    {"object\nend\n", "Zeile 1, Spalte 7: ", {"Klassenname", "die Zeile endet"}},
+    {"object A:\nend\n", "Zeile 1, Spalte 10: ", {"Klassenname", "die Zeile endet"}},
+    {"object A: TB junk\nend\n", "Zeile 1, Spalte 14: ", {"'junk'"}},
+    {"object Form1: TForm1\n  object Kerze: TImage\n    Left = 1\n", "Zeile 4, Spalte 1: ",
+     {"unerwartetes Ende des Textes: 'end' von Objekt 'Kerze' fehlt"}},
+    {"object A: TB\n  object TImage\n", "Zeile 3, Spalte 1: ", {"'end' von Objekt 'TImage' (ohne Namen) fehlt"}},
+    {"object A: TB\n  Caption = 'abc\nend\n", "Zeile 2, Spalte 13: ", {"Zeichenkette ohne Ende"}},
+    {"object A: TB\n  Caption = 'abc", "Zeile 2, Spalte 13: ", {"Zeichenkette ohne Ende"}},
+    {"object A: TB\n  Caption = 'a\xFF'\nend\n", "Zeile 2, Spalte 15: ", {"ungültiges UTF-8", "0xFF"}},
+    {"object A: TB\n  Caption = '\xC3\xA4\xC3'\nend\n", "Zeile 2, Spalte 15: ", {"ungültiges UTF-8", "0xC3"}},
+    {"object A: TB\n  Caption = '\xC0\xAF'\nend\n", "Zeile 2, Spalte 14: ", {"ungültiges UTF-8"}},      // overlong
+    {"object A: TB\n  Caption = '\xED\xA0\x80'\nend\n", "Zeile 2, Spalte 14: ", {"ungültiges UTF-8"}},  // surrogate
+    {"object A: TB\n  Caption = '\xF4\x90\x80\x80'\nend\n", "Zeile 2, Spalte 14: ", {"ungültiges UTF-8"}},
+    {"object A: TB // \xE4rger\nend\n", "Zeile 1, Spalte 17: ", {"ungültiges UTF-8"}},
+    {"object A: TB\n  Left = 2147483648\nend\n", "Zeile 2, Spalte 10: ", {"außerhalb des Bereichs", "2147483648"}},
+    {"object A: TB\n  Left = -2147483649\nend\n", "Zeile 2, Spalte 10: ", {"außerhalb des Bereichs"}},
+    {"object A: TB\n  Left = 99999999999999999999999999999999\nend\n", "Zeile 2, Spalte 10: ", {"außerhalb des Bereichs"}},
+    {"object A: TB\n  Left = 113 abc\nend\n", "Zeile 2, Spalte 14: ", {"'abc'", "nach dem Wert von 'Left'"}},
+    {"object A: TB\n  Left = 12.5\nend\n", "Zeile 2, Spalte 12: ", {"'.'", "Wert von 'Left'"}},
+    {"object A: TB\n  Left = 12abc\nend\n", "Zeile 2, Spalte 12: ", {"'abc'"}},
+    {"object A: TB\n  Caption = 'P\xC3\xA4" "ckchen' x\nend\n", "Zeile 2, Spalte 24: ", {"'x'"}},
+    {"object A: TB\n  Caption = 'a' 'b'\nend\n", "Zeile 2, Spalte 17: ", {"eine Zeichenkette", "Wert von 'Caption'"}},
+    {"object A: TB\n  Left 113\nend\n", "Zeile 2, Spalte 8: ", {"erwartet wird '='", "'Left'", "die Zahl 113"}},
+    {"object A: TB\n  Font.Name\nend\n", "Zeile 2, Spalte 12: ", {"erwartet wird '='", "'Font.Name'", "die Zeile endet"}},
+    {"object A: TB\n  Font. = 1\nend\n", "Zeile 2, Spalte 9: ", {"Eigenschaftsname"}},
+    {"object A: TB\n  Left =\nend\n", "Zeile 2, Spalte 9: ", {"erwartet wird ein Wert", "die Zeile endet"}},
+    {"object A: TB\n  Left = @\nend\n", "Zeile 2, Spalte 10: ", {"erwartet wird ein Wert", "'@'"}},
+    {"object A: TB\n  Left = - 1\nend\n", "Zeile 2, Spalte 10: ", {"erwartet wird ein Wert", "'-'"}},
+    {"object A: TB\n  Caption = 'a' +\nend\n", "Zeile 3, Spalte 1: ", {"eine Zeichenkette nach '+'", "'end'"}},
+    {"object A: TB\n  Caption = 'a' +", "Zeile 2, Spalte 18: ", {"unerwartetes Ende des Textes", "eine Zeichenkette nach '+'"}},
+    {"object A: TB\n  Font.Style = [a,]\nend\n", "Zeile 2, Spalte 19: ", {"ein Bezeichner in der Menge"}},
+    {"object A: TB\n  Font.Style = [a b]\nend\n", "Zeile 2, Spalte 19: ", {"',' oder ']'"}},
+    {"object A: TB\n  Font.Style = [a\nend\n", "Zeile 2, Spalte 18: ", {"',' oder ']'", "die Zeile endet"}},
+    {"object A: TB\n  Font.Style = [1]\nend\n", "Zeile 2, Spalte 17: ", {"ein Bezeichner in der Menge"}},
+    {"object A: TB\n  Icon = resource\nend\n", "Zeile 2, Spalte 18: ", {"Dateiname in Hochkommas", "die Zeile endet"}},
+    {"object A: TB\n  Icon = resource x\nend\n", "Zeile 2, Spalte 19: ", {"Dateiname in Hochkommas"}},
+    {"object A: TB\n  = 1\nend\n", "Zeile 2, Spalte 3: ", {"erwartet wird eine Eigenschaft", "'='"}},
+    {"object A: TB\n  \x01\nend\n", "Zeile 2, Spalte 3: ", {"Steuerzeichen"}},
+    {"object A: TB\n  Left = 1\n  Left = 2\nend\n", "Zeile 3, Spalte 3: ",
+     {"doppelte Eigenschaft 'Left'", "Objekt 'A'", "Zeile 2"}},
+    {"object A: TB\n  object TImage\n    Font.Name = 'a'\n    Font.Name = 'b'\n  end\nend\n", "Zeile 4, Spalte 5: ",
+     {"doppelte Eigenschaft 'Font.Name'", "'TImage' (ohne Namen)"}},
+    {"object A: TB\nend\n  Left = 1\n", "Zeile 3, Spalte 3: ", {"nach dem letzten 'end'"}},
+    {"object A: TB\nend\nobject C: TD\nend\n", "Zeile 3, Spalte 1: ", {"nach dem letzten 'end'"}},
+    {"object A: TB\nend end\n", "Zeile 2, Spalte 5: ", {"nach 'end'"}},
     {"object Form1: TForm1\n  object P: TPanel\n    object Kerze: TImage\n    end\n  end\n"
      "  object kerze: TImage\n  end\nend\n",
-     "line 6, column 10: ", {"duplicate component name 'kerze'", "line 3"}},
-    {"object Form1: TForm1\n  object Form1: TImage\n  end\nend\n", "line 2, column 10: ",
-     {"duplicate component name 'Form1'"}},
+     "Zeile 6, Spalte 10: ", {"doppelter Komponentenname 'kerze'", "Zeile 3"}},
+    {"object Form1: TForm1\n  object Form1: TImage\n  end\nend\n", "Zeile 2, Spalte 10: ",
+     {"doppelter Komponentenname 'Form1'"}},
 };
 
 TEST(DescriptionParser, MalformedTextsAreRejectedWithTheirPlace) {

@@ -71,6 +71,43 @@ TEST(ErrorBox, ShowsTheTitleTheTextTheIconAndAFocusedOkOverTheMainWindow) {
     EXPECT_FALSE(app.application->Terminated());
 }
 
+// What escapes the start-up, as WinMain reports it: there is no main window,
+// so the box is nobody's and carries the program's taskbar entry itself.
+TEST(ErrorBox, AStartUpErrorIsShownInABoxOfItsOwnAndLeavesNoFormBehind) {
+    const std::pair<const char*, std::function<void(const WindowSettings&)>> failures[] = {
+        {"Zu wenig Arbeitsspeicher.", [](const WindowSettings&) { throw std::bad_alloc(); }},
+        {"vector::reserve.", [](const WindowSettings&) { throw std::length_error("vector::reserve"); }},
+        {"Fenster kann nicht erzeugt werden.", [](const WindowSettings&) {
+             throw Exception("Fenster kann nicht erzeugt werden");
+         }},
+    };
+    for (const auto& [text, failure] : failures) {
+        HeadlessSystem system;
+        ErrorBoxWatch boxes{system};
+        TestResources resources = MakeTestResources(TestFormDescription());
+        TApplication application(system, resources.Table());
+        // Only the main window fails; the box's opens.
+        system.onOpen = [&, failure = failure](const WindowSettings& settings) {
+            if (settings.kind == WindowKind::Main) failure(settings);
+        };
+        TTestForm* form = nullptr;
+        try {
+            application.CreateForm(form);
+            ADD_FAILURE() << text << ": expected the creation to fail";
+        } catch (...) {
+            application.HandleException();
+        }
+        EXPECT_EQ(form, nullptr) << text;
+        EXPECT_EQ(application.ComponentCount(), 0) << text << ": the form is gone";
+        ASSERT_EQ(boxes.shown.size(), 1u) << text;
+        EXPECT_EQ(boxes.shown[0].text, text);
+        const HeadlessWindow& box = *system.Find(boxes.shown[0].window);
+        EXPECT_EQ(box.settings.kind, WindowKind::ModalDialog) << text;
+        EXPECT_EQ(box.settings.owner, 0u) << text << ": a box of its own";
+        EXPECT_EQ(box.settings.applicationTitle, "kistenflitz") << text << ": it names the taskbar entry";
+    }
+}
+
 TEST(ErrorBox, EachWayOfConfirmingClosesItAndTheProgramGoesOn) {
     const std::pair<const char*, std::function<void(BoxApp&)>> ways[] = {
         {"Enter", [](BoxApp& app) { app.system.Keystroke(Key::Enter); }},

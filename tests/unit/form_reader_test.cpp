@@ -14,77 +14,77 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"unknown property", "    Caption = 'Hallo'", "    Captoin = 'Hallo'",
-     "line 25, column 5: TLabel 'Caption1': unknown property 'Captoin'"},
-    {"unknown class", "object Plain: TImage", "object Plain: TMemo", "line 38, column 3: TMemo 'Plain': unknown class 'TMemo'"},
-    {"value of the wrong kind", "    Left = 20\n", "    Left = 'zwanzig'\n", "TImage 'Lower': property 'Left': expected an integer"},
+     "Zeile 25, Spalte 5: TLabel 'Caption1': unbekannte Eigenschaft 'Captoin'"},
+    {"unknown class", "object Plain: TImage", "object Plain: TMemo", "Zeile 38, Spalte 3: TMemo 'Plain': unbekannte Klasse 'TMemo'"},
+    {"value of the wrong kind", "    Left = 20\n", "    Left = 'zwanzig'\n", "TImage 'Lower': Eigenschaft 'Left': erwartet wird eine ganze Zahl"},
     {"unknown identifier", "    Font.Color = clBlack", "    Font.Color = clSchwarz",
-     "TLabel 'Caption1': property 'Font.Color': expected one of clBlack"},
-    {"unknown handler", "OnClick = LowerClick", "OnClick = LowerKlick", "no handler 'LowerKlick' in TTestForm"},
-    {"missing picture", "resource 'upper.bmp'", "resource 'oben.bmp'", "TImage 'Upper': property 'Picture': resource 'oben.bmp' not found"},
-    {"malformed picture", "resource 'upper.bmp'", "resource 'TTESTFORM'", "TImage 'Upper': property 'Picture': resource 'TTESTFORM': Bitmap:"},
+     "TLabel 'Caption1': Eigenschaft 'Font.Color': erwartet wird einer der Werte clBlack"},
+    {"unknown handler", "OnClick = LowerClick", "OnClick = LowerKlick", "keine Behandlungsmethode 'LowerKlick' in TTestForm"},
+    {"missing picture", "resource 'upper.bmp'", "resource 'oben.bmp'", "TImage 'Upper': Eigenschaft 'Picture': Ressource 'oben.bmp' nicht gefunden"},
+    {"malformed picture", "resource 'upper.bmp'", "resource 'TTESTFORM'", "TImage 'Upper': Eigenschaft 'Picture': Ressource 'TTESTFORM': Bitmap:"},
     {"member without component", "object Cancel: TButton", "object Abbrechen: TButton",
-     "TTestForm: member 'Cancel' has no component in the description"},
+     "TTestForm: Feld 'Cancel' hat keine Komponente in der Beschreibung"},
     {"member of another class", "object Tick: TTimer\n    Enabled = False\n    Interval = 100\n    OnTimer = TickTimer\n",
-     "object Tick: TLabel\n", "TLabel 'Tick': member 'Tick' of TTestForm is a TTimer"},
-    {"wrong form class", "object TestForm: TTestForm", "object TestForm: TForm2", "not 'TTestForm'"},
-    {"truncated text", "  end\nend\n", "  end\n", "unexpected end of text"},
+     "object Tick: TLabel\n", "TLabel 'Tick': Feld 'Tick' von TTestForm ist ein TTimer"},
+    {"wrong form class", "object TestForm: TTestForm", "object TestForm: TForm2", "nicht 'TTestForm'"},
+    {"truncated text", "  end\nend\n", "  end\n", "unerwartetes Ende des Textes"},
     {"a property a timer does not have", "    Interval = 100\n", "    Interval = 100\n    Visible = False\n",
-     "TTimer 'Tick': unknown property 'Visible'"},
-    {"negative size", "    Width = 30\n", "    Width = -30\n", "TImage 'Lower': property 'Width': expected a value of 0 or more"},
+     "TTimer 'Tick': unbekannte Eigenschaft 'Visible'"},
+    {"negative size", "    Width = 30\n", "    Width = -30\n", "TImage 'Lower': Eigenschaft 'Width': erwartet wird ein Wert ab 0"},
 };
 
 // Numbers outside what a window, a font or the surface can take: each is
 // refused with its place before anything of that size is built.
 const FaultCase kRefusedValues[] = {
     {"a control's left edge beyond a window", "    Left = 20\n", "    Left = 2147483647\n",
-     "line 31, column 12: TImage 'Lower': Eigenschaft 'Left': 2147483647 liegt außerhalb des Bereichs -32768 bis "
+     "Zeile 31, Spalte 12: TImage 'Lower': Eigenschaft 'Left': 2147483647 liegt außerhalb des Bereichs -32768 bis "
      "32767 für Koordinaten in einem Fenster"},
     {"a control's top edge before a window", "    Top = 20\n", "    Top = -32769\n",
-     "line 32, column 11: TImage 'Lower': Eigenschaft 'Top': -32769 liegt außerhalb des Bereichs -32768 bis 32767 "
+     "Zeile 32, Spalte 11: TImage 'Lower': Eigenschaft 'Top': -32769 liegt außerhalb des Bereichs -32768 bis 32767 "
      "für Koordinaten in einem Fenster"},
     {"a width no window has", "    Width = 30\n", "    Width = 32768\n",
-     "line 33, column 13: TImage 'Lower': Eigenschaft 'Width': 32768 liegt außerhalb des Bereichs 0 bis 32767 für "
+     "Zeile 33, Spalte 13: TImage 'Lower': Eigenschaft 'Width': 32768 liegt außerhalb des Bereichs 0 bis 32767 für "
      "Größen in einem Fenster"},
     {"the largest height", "    Height = 30\n", "    Height = 2147483647\n",
      "TImage 'Lower': Eigenschaft 'Height': 2147483647 liegt außerhalb des Bereichs 0 bis 32767 für Größen"},
     {"the most negative font height", "    Font.Height = -11\n    Font.Color", "    Font.Height = -2147483648\n    Font.Color",
-     "line 27, column 19: TLabel 'Caption1': Eigenschaft 'Font.Height': -2147483648 liegt außerhalb des Bereichs "
+     "Zeile 27, Spalte 19: TLabel 'Caption1': Eigenschaft 'Font.Height': -2147483648 liegt außerhalb des Bereichs "
      "-1000 bis 1000 für Schrifthöhen in Pixeln"},
     {"a button's font of three million pixels", "    Caption = 'OK'\n", "    Caption = 'OK'\n    Font.Height = 3000000\n",
      "TButton 'OK': Eigenschaft 'Font.Height': 3000000 liegt außerhalb des Bereichs -1000 bis 1000"},
     {"the form's font just too tall", "  Font.Height = -11\n  PixelsPerInch", "  Font.Height = 1001\n  PixelsPerInch",
-     "line 8, column 17: TTestForm 'TestForm': Eigenschaft 'Font.Height': 1001 liegt außerhalb des Bereichs -1000 bis "
+     "Zeile 8, Spalte 17: TTestForm 'TestForm': Eigenschaft 'Font.Height': 1001 liegt außerhalb des Bereichs -1000 bis "
      "1000 für Schrifthöhen in Pixeln"},
     {"one pixel per inch", "  PixelsPerInch = 96\n", "  PixelsPerInch = 1\n",
-     "line 9, column 19: TTestForm 'TestForm': Eigenschaft 'PixelsPerInch': 1 liegt außerhalb des Bereichs 24 bis "
+     "Zeile 9, Spalte 19: TTestForm 'TestForm': Eigenschaft 'PixelsPerInch': 1 liegt außerhalb des Bereichs 24 bis "
      "1200 für Pixel je Zoll"},
     {"more pixels per inch than any screen", "  PixelsPerInch = 96\n", "  PixelsPerInch = 1201\n",
      "Eigenschaft 'PixelsPerInch': 1201 liegt außerhalb des Bereichs 24 bis 1200"},
     {"a line taller than a screen", "  TextHeight = 15\n", "  TextHeight = 1001\n",
-     "line 10, column 16: TTestForm 'TestForm': Eigenschaft 'TextHeight': 1001 liegt außerhalb des Bereichs 1 bis "
+     "Zeile 10, Spalte 16: TTestForm 'TestForm': Eigenschaft 'TextHeight': 1001 liegt außerhalb des Bereichs 1 bis "
      "1000 für Zeilenhöhen in Pixeln"},
     {"a client width of 40 GB of surface", "  ClientWidth = 200\n", "  ClientWidth = 100000\n",
-     "line 3, column 17: TTestForm 'TestForm': Eigenschaft 'ClientWidth': 100000 liegt außerhalb des Bereichs 0 bis "
+     "Zeile 3, Spalte 17: TTestForm 'TestForm': Eigenschaft 'ClientWidth': 100000 liegt außerhalb des Bereichs 0 bis "
      "16384 für die Client-Fläche eines Fensters"},
     {"a client height that no vector could hold", "  ClientHeight = 100\n", "  ClientHeight = 2000000000\n",
      "Eigenschaft 'ClientHeight': 2000000000 liegt außerhalb des Bereichs 0 bis 16384"},
     {"a client area too large as a whole", "  ClientWidth = 200\n  ClientHeight = 100\n",
      "  ClientWidth = 16384\n  ClientHeight = 16384\n",
-     "line 4, column 18: TTestForm 'TestForm': die Client-Fläche 16384 × 16384 hätte 268435456 Pixel, mehr als die "
+     "Zeile 4, Spalte 18: TTestForm 'TestForm': die Client-Fläche 16384 × 16384 hätte 268435456 Pixel, mehr als die "
      "erlaubten 67108864"},
     {"the form's place beyond a screen", "  Caption = 'Probe'\n", "  Caption = 'Probe'\n  Left = 40000\n",
      "TTestForm 'TestForm': Eigenschaft 'Left': 40000 liegt außerhalb des Bereichs -32768 bis 32767"},
     {"pixels per inch that scale the form's font too far", "  Font.Height = -11\n  PixelsPerInch = 96\n",
      "  Font.Height = -300\n  PixelsPerInch = 24\n",
-     "line 1, column 1: TTestForm 'TestForm': die Umrechnung von 24 auf 96 Pixel je Zoll ergäbe Font.Height = "
+     "Zeile 1, Spalte 1: TTestForm 'TestForm': die Umrechnung von 24 auf 96 Pixel je Zoll ergäbe Font.Height = "
      "-1200, außerhalb des Bereichs -1000 bis 1000 für Schrifthöhen in Pixeln"},
     {"a line height that scales the client area too far", "  Font.Height = -11\n  PixelsPerInch",
-     "  Font.Height = -1000\n  PixelsPerInch", "line 1, column 1: TTestForm 'TestForm': das Layoutmaß (Zeilenhöhe ",
+     "  Font.Height = -1000\n  PixelsPerInch", "Zeile 1, Spalte 1: TTestForm 'TestForm': das Layoutmaß (Zeilenhöhe ",
      " statt 15) ergäbe ClientWidth = "},
     {"a line height that scales a place out of the window",
      "  TextHeight = 15\n  OnCreate = FormCreate\n  object Back: TImage\n    Left = 0\n",
      "  TextHeight = 1\n  OnCreate = FormCreate\n  object Back: TImage\n    Left = 3000\n",
-     "line 12, column 3: TImage 'Back': das Layoutmaß (Zeilenhöhe 15 statt 1) ergäbe Left = 45000, außerhalb des "
+     "Zeile 12, Spalte 3: TImage 'Back': das Layoutmaß (Zeilenhöhe 15 statt 1) ergäbe Left = 45000, außerhalb des "
      "Bereichs -32768 bis 32767 für Koordinaten in einem Fenster"},
 };
 

@@ -1,0 +1,13 @@
+// Lower case as a locale-independent mapping gives it, for the application
+// title: the Latin letters with their diacritics, Greek and Cyrillic, one
+// character at a time, whatever the program's locale says.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The small letter of `character`, or `character` itself when it has none.
+char32_t LowerCaseOf(char32_t character);
+// `utf8` with every character after the first lowered; bytes that do not
+// form a character of UTF-8 are kept as they are.
+std::string LowerAllButFirst(std::string_view utf8);

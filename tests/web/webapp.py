@@ -251,15 +251,18 @@ def startup_box(page, results, build, scratch):
         page.driver.get(server.url)
         page.wait_for(lambda: page.js("var d = document.querySelector('.kf-dialog'); return d && !d.hidden"), 15,
                       "the start-up error box")
-        # The page's icon is the game's from the start (the manifest's small one).
+        # The page's icon is the game's: the manifest's small one from the
+        # start, or the one the program hands its box (encoded after the fact).
+        page.wait_for(lambda: page.js("return /icon-192\\.[0-9a-f]+\\.png$|^blob:/"
+                                      ".test(document.querySelector('link[rel=icon]').href)"), 2, "the game's icon")
         seen = page.js("""
             var d = document.querySelector('.kf-dialog');
-            return [document.title, /icon-192\\.[0-9a-f]+\\.png$/.test(document.querySelector('link[rel=icon]').href), document.body.dataset.kfState, document.getElementById('kf-status').hidden,
+            return [document.title, document.body.dataset.kfState, document.getElementById('kf-status').hidden,
                     d.querySelectorAll('.kf-title button').length, d.querySelector('canvas').getAttribute('aria-label'),
                     document.querySelectorAll('.kf-window').length];""")
         results.check("an error at start-up shows its box as the page's window: the title, the icon, close alone",
                       # The application's title, from the script's name as from the program's on Linux.
-                      seen == ["kistenflitz", True, "running", True, 1, "Meldung: kistenflitz", 1],
+                      seen == ["kistenflitz", "running", True, 1, "Meldung: kistenflitz", 1],
                       f"expected the box alone under the page's title, got {seen}")
         page.key("Enter")
         page.wait_for(lambda: page.state() == "ended", 3, "the end after the box's OK")

@@ -30,22 +30,32 @@ timeout 10 xdotool windowmove --sync "$limitedWindow" 640 0 || e2e_fail "could n
 for window in "$freeWindow" "$limitedWindow"; do e2e_wait_for_pixel "$window" 0 0 008000 5000; done
 
 # The start screen: the same pixels, text and button caption included.
-sleep 0.5
-freeShot=$(e2e_capture "$freeWindow" start-free)
-limitedShot=$(e2e_capture "$limitedWindow" start-limited)
+deadline=$(($(e2e_now_ms) + 3000))
+while :; do
+    freeShot=$(e2e_capture "$freeWindow" start-free)
+    limitedShot=$(e2e_capture "$limitedWindow" start-limited)
+    differing=$(e2e_probe differ "$freeShot" "$limitedShot" $WHOLE)
+    ((differing == 0)) && break
+    (($(e2e_now_ms) < deadline)) ||
+        e2e_fail "pixels of the start screen that differ with 8 descriptors: expected 0 within 3 s, got $differing ($(e2e_png "$limitedShot"))"
+    sleep 0.1
+done
 kf_expect_at_least 2000 "dark pixels of the instructions" count "$freeShot" 000000 $INSTRUCTIONS_AREA
-kf_expect_at_most 0 "pixels of the start screen that differ with 8 descriptors" differ "$freeShot" "$limitedShot" $WHOLE
 
-# The round: the photo covers the green, the counter shows its red "0".
+# The round: the photo covers the green, the counter shows its red "0"
+# (the parcel may stand on the counter for its second; within the next it
+# has jumped on).
 e2e_press_key "$limitedWindow" Return
 deadline=$(($(e2e_now_ms) + 3000))
 while :; do
     round=$(e2e_capture "$limitedWindow" round-limited)
-    (($(e2e_probe count "$round" 008000 0 380 565 1) == 0)) && break
-    (($(e2e_now_ms) < deadline)) || e2e_fail "no photo within 3 s after Enter with 8 descriptors ($(e2e_png "$round"))"
+    green=$(e2e_probe count "$round" 008000 0 380 565 1)
+    digit=$(e2e_probe red "$round" $E2E_COUNTER_AREA)
+    ((green == 0 && digit >= 30)) && break
+    (($(e2e_now_ms) < deadline)) ||
+        e2e_fail "3 s after Enter with 8 descriptors: expected the photo (green left: $green) and the counter's red digit (at least 30 pixels, got $digit) ($(e2e_png "$round"))"
     sleep 0.1
 done
-kf_expect_at_least 30 "the counter's red digit with 8 descriptors" red "$round" $E2E_COUNTER_AREA
 kf_expect_at_most 0 "the start button left over the photo" count "$round" C0C0C0 $START_AREA
 
 log=$(kf_log_of "$limited")

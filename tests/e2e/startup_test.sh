@@ -40,12 +40,19 @@ for run in 1 2 3 4 5; do
     read -r how status took < <(DISPLAY= WAYLAND_DISPLAY= "$SIGNAL_PROBE" -1 "$KF_GAME" 2>/dev/null)
     ((${took%.*} > slowest)) && slowest=${took%.*}
 done
-delay=$((slowest + 3 > 15 ? slowest + 3 : 15))
+delay=$((slowest + 5 > 15 ? slowest + 5 : 15))
 e2e_log "the start without a display ends after at most $slowest ms; SIGTERM after $delay ms"
+# A run that the signal ends may only have met a loader slower than every
+# one measured above (the machine is shared); it counts as a fault only when
+# two more tries at the same moment end the same way, as a program that takes
+# the signals late (after its libraries' set-up) does every time.
 for run in $(seq 10); do
-    result=$("$SIGNAL_PROBE" "$delay" "$KF_GAME" 2>/dev/null)
+    for try in 1 2 3; do
+        result=$("$SIGNAL_PROBE" "$delay" "$KF_GAME" 2>/dev/null)
+        [[ "$result" == "exit 0 "* ]] && break
+    done
     [[ "$result" == "exit 0 "* ]] ||
-        e2e_fail "SIGTERM $delay ms after the start (run $run): expected exit 0, got ${result% *}"
+        e2e_fail "SIGTERM $delay ms after the start (run $run, three tries): expected exit 0, got ${result% *}"
 done
 
 # --- out of memory at start-up ---

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -102,17 +101,11 @@ public:
     WindowHandle OpenWindow(const WindowSettings& settings) override {
         StartVideo(settings.applicationTitle);
         const bool dialog = settings.kind == WindowKind::ModalDialog;
-        // On X11 the window is opened at its device size. Native Wayland
-        // states its output's scale only through SDL's high-density
-        // drawable: there, when nothing else names a scale, the window is
-        // asked for in the compositor's points and drawn in its pixels.
-        const DesktopScale& desktop = Desktop();
-        const bool outputScale = IsDriver("wayland") && desktop.source.empty();
-        const DeviceScale scale(desktop.scale);
-        const int width = outputScale ? settings.clientWidth : scale.Length(settings.clientWidth);
-        const int height = outputScale ? settings.clientHeight : scale.Length(settings.clientHeight);
+        // The window is opened at its device size.
+        const DeviceScale scale(Desktop().scale);
+        const int width = scale.Length(settings.clientWidth);
+        const int height = scale.Length(settings.clientHeight);
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (outputScale) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* owner = dialog ? WindowOf(settings.owner) : nullptr;
         // The owner's entry stands for a box over it; a box with no owner
         // is the program's only window and keeps the entry.
@@ -127,10 +120,6 @@ public:
         record.window = window;
         record.handle = SDL_GetWindowID(window);
         record.scale = scale.Factor();
-        if (outputScale) {
-            record.pointScale = PixelsPerPoint(window);
-            record.scale = DeviceScale(record.pointScale).Factor();
-        }
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
         if (dialog) {
             if (owner) SDL_SetWindowModalFor(window, owner);
@@ -296,8 +285,7 @@ private:
         const void* sourcePixels = nullptr;
         // The window's own pixels, while the form paints straight into them.
         const void* lentPixels = nullptr;
-        double scale = 1.0;       // device pixels per logical pixel
-        double pointScale = 1.0;  // device pixels per SDL window coordinate (Wayland's points)
+        double scale = 1.0;  // device pixels per logical pixel
     };
 
     Window* Find(WindowHandle handle) {
@@ -412,37 +400,7 @@ private:
         if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
         if (event.kind == SystemEvent::Kind::Quit) return true;
         // Events of windows already gone (or never ours) mean nothing.
-        Window* record = Find(event.window);
-        if (!record) return false;
-        if (record->pointScale != 1.0) InDevicePixels(*record, event);
-        return true;
-    }
-
-    // A high-density window's events come in the compositor's points; the
-    // seam speaks device pixels. A new ratio of the two (another output) is
-    // a change of scale.
-    void InDevicePixels(Window& record, SystemEvent& event) {
-        using Kind = SystemEvent::Kind;
-        if (event.kind == Kind::MouseDown || event.kind == Kind::MouseUp || event.kind == Kind::MouseMove) {
-            event.x = static_cast<int>(std::lround(event.x * record.pointScale));
-            event.y = static_cast<int>(std::lround(event.y * record.pointScale));
-        } else if (event.kind == Kind::ClientResized) {
-            SDL_GetWindowSizeInPixels(record.window, &event.width, &event.height);
-            const double pointScale = PixelsPerPoint(record.window);
-            if (pointScale != record.pointScale) {
-                record.pointScale = pointScale;
-                record.scale = DeviceScale(pointScale).Factor();
-                event.kind = Kind::ScaleChanged;
-                event.scale = record.scale;
-            }
-        }
-    }
-
-    static double PixelsPerPoint(SDL_Window* window) {
-        int points = 0, pixels = 0, unused = 0;
-        SDL_GetWindowSize(window, &points, &unused);
-        SDL_GetWindowSizeInPixels(window, &pixels, &unused);
-        return points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1.0;
+        return Find(event.window) != nullptr;
     }
 
     static bool IsDriver(const char* name) {
@@ -450,15 +408,27 @@ private:
         return driver && std::string(driver) == name;
     }
 
-    // The desktop's scale, read once when the first window opens.
+    // The desktop's scale, read once when the first window opens. On
+    // native Wayland the compositor itself enlarges a window by its
+    // output's scale, and SDL's software drawable has no density of its
+    // own there (asked for one, it showed a quarter of the window drawn
+    // twice as large): only the player's --scale counts, on top of it.
     const DesktopScale& Desktop() {
         if (!desktop_) {
             DesktopScaleSources sources;
             sources.requested = requestedScale_;
+            if (IsDriver("wayland")) {
+                desktop_ = ChooseDesktopScale(sources);
+                return *desktop_;
+            }
             sources.gdkScale = std::getenv("GDK_SCALE");
             sources.qtScaleFactor = std::getenv("QT_SCALE_FACTOR");
-            if (IsDriver("x11")) sources.xftDpi = X11XftDpi();
             desktop_ = ChooseDesktopScale(sources);
+            // The X resources only when nothing before them named a scale.
+            if (desktop_->source.empty() && IsDriver("x11")) {
+                sources.xftDpi = X11XftDpi();
+                desktop_ = ChooseDesktopScale(sources);
+            }
         }
         return *desktop_;
     }

@@ -262,18 +262,21 @@ var kfPage = (function () {
       if (!blocked(handle)) activateWindow(handle);
     });
     draggable(record, bar);
+    // The page's title and icon are the taskbar entry: the main window's, or
+    // the error box's when the program stops before it has a main window.
+    var entry = !dialog || !windows[owner];
     if (image) {
       // The pixels are the program's: copied now, before it goes on.
       iconImage(icon.slice(), iconWidth, iconHeight, function (url) {
         image.src = url;
-        if (!dialog) setFavicon(url);
+        if (entry) setFavicon(url);
       });
     }
-    if (!dialog) {
-      // The page's title and icon are the main window's title bar and taskbar entry.
+    if (entry) {
       document.title = caption;
       document.body.dataset.kfState = 'running';
       kfLoad.started();
+      if (dialog) hideStatus();
     }
     return handle;
   }

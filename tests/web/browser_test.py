@@ -7,7 +7,8 @@ page's end notice 5 s later, the mouse's capture and the title bar's close;
 and on a test page of its own, the error box over its window.
 
 Usage: browser_test.py WEB_BUILD_DIR [DESKTOP_START_PNG] [ARTIFACT_DIR]
-  (WEB_BUILD_DIR holds site/, the game's page, and box-site/, the error box's)
+  (WEB_BUILD_DIR holds site/, the game's page, box-site/, the error box's, and
+   startup-box-site/, a program that stops at start-up)
 """
 import base64
 import os
@@ -263,9 +264,10 @@ def main():
         # What goes wrong on purpose must not count as the console's errors.
         errors = [entry for entry in page.console if entry.get("level") == "SEVERE"]
         results.check("no error in the browser's console", not errors, f"expected none, got {errors}")
-        for scenario in (webapp.new_build, webapp.failures):
+        for scenario, argument in ((webapp.new_build, os.path.join(build, "site")),
+                                   (webapp.failures, os.path.join(build, "site")), (webapp.startup_box, build)):
             try:
-                scenario(page, results, os.path.join(build, "site"), scratch)
+                scenario(page, results, argument, scratch)
             except AssertionError as error:
                 results.check(scenario.__name__, False, str(error))
     finally:

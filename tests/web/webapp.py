@@ -241,3 +241,31 @@ def failures(page, results, site, scratch):
         results.check(f"without {missing} the page says what is missing and to reload",
                       said in text and "neu laden" in text and elapsed <= 2.0,
                       f"expected {said!r} and the advice within 2 s, got {elapsed:.2f} s: {text!r}")
+
+
+def startup_box(page, results, build, scratch):
+    """A program that stops at start-up (no window description): its error
+    box is the page's window, with the page's title and the game's icon."""
+    server = Server(os.path.join(build, "startup-box-site"))
+    try:
+        page.driver.get(server.url)
+        page.wait_for(lambda: page.js("var d = document.querySelector('.kf-dialog'); return d && !d.hidden"), 15,
+                      "the start-up error box")
+        # The page's icon is the game's: the manifest's small one from the
+        # start, or the one the program hands its box (encoded after the fact).
+        page.wait_for(lambda: page.js("return /icon-192\\.[0-9a-f]+\\.png$|^blob:/"
+                                      ".test(document.querySelector('link[rel=icon]').href)"), 2, "the game's icon")
+        seen = page.js("""
+            var d = document.querySelector('.kf-dialog');
+            return [document.title, document.body.dataset.kfState, document.getElementById('kf-status').hidden,
+                    d.querySelectorAll('.kf-title button').length, d.querySelector('canvas').getAttribute('aria-label'),
+                    document.querySelectorAll('.kf-window').length];""")
+        results.check("an error at start-up shows its box as the page's window: the title, the icon, close alone",
+                      # The application's title, from the script's name as from the program's on Linux.
+                      seen == ["kistenflitz", "running", True, 1, "Meldung: kistenflitz", 1],
+                      f"expected the box alone under the page's title, got {seen}")
+        page.key("Enter")
+        page.wait_for(lambda: page.state() == "ended", 3, "the end after the box's OK")
+        results.check("the box's OK ends the program, and the page says so", True)
+    finally:
+        server.stop()

@@ -91,6 +91,21 @@ w32_icon_pixels() {
 
 case_window_1280() { case_window 1280 1024; }
 
+# The title of a file name beyond ASCII: the system's UTF-16 name, lowered
+# after its first letter character by character.
+case_title() {
+    local pid listing
+    mkdir -p "$WINEPREFIX/drive_c/kf/title"
+    cp "$W32_GAME" "$WINEPREFIX/drive_c/kf/title/GRÜN.exe"
+    w32_launch pid "$WINEPREFIX/drive_c/kf/title/GRÜN.exe"
+    w32_main_window "$pid" >/dev/null
+    listing=$(w32_probe windows '\title\GRÜN.exe')
+    grep 'taskbar=1' <<<"$listing" | grep -q 'class=KistenflitzApplication title=Grün$' ||
+        w32_fail "taskbar entry of GRÜN.exe: expected the title Grün, got: $listing"
+    w32_probe close-taskbar '\title\GRÜN.exe' >/dev/null
+    w32_expect_exit "$pid" 0 3 "the taskbar entry's close command"
+}
+
 # The player's options, read as on Linux: --ppi tells the layout measure
 # another number of pixels per inch, --scale sets the device scale, each
 # giving the size it promises.
@@ -685,7 +700,7 @@ case_dpi_change() {
 # the new one.
 screens=("1280x1024" "1024x768" "1280x1024@144")
 declare -A onScreen=(
-    [1280x1024]="version_info options window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
+    [1280x1024]="version_info options title window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
     [1024x768]="window_1024"
     [1280x1024@144]="scale_150"
 )

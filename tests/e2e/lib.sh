@@ -206,6 +206,22 @@ e2e_client_size() {
     timeout 10 xwininfo -id "$1" | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w, h}'
 }
 
+# e2e_wait_for_client_size LABEL WINDOW WHAT [NOT]: polls for 3 s until the
+# client size is WHAT ("W H"), or with NOT until it is anything else; prints
+# the size. LABEL names the case in the failure.
+e2e_wait_for_client_size() {
+    local label=$1 window=$2 what=$3 other=${4:-} deadline=$(($(e2e_now_ms) + 3000)) size
+    while :; do
+        size=$(e2e_client_size "$window")
+        if [[ -z "$other" && "$size" == "$what" ]] || [[ -n "$other" && "$size" != "$what" ]]; then
+            echo "$size"
+            return 0
+        fi
+        (($(e2e_now_ms) < deadline)) || e2e_fail "$label: client size: expected ${other:+other than }$what, got $size"
+        sleep 0.05
+    done
+}
+
 # e2e_screen_size: prints "WIDTH HEIGHT" of the whole screen.
 e2e_screen_size() {
     timeout 10 xwininfo -root | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w, h}'

@@ -14,21 +14,6 @@ e2e_begin_own_display "e2e maximise" kf_kill_games Xvfb openbox icewm wmctrl xdo
 readonly START_BUTTON="202 240 161 49"
 readonly COUNTER="504 0 57 49"
 
-# kf_wait_for_size WINDOW WHAT [NOT]: polls until the client size is WHAT
-# ("W H"), or with NOT until it is anything else; prints the size.
-kf_wait_for_size() {
-    local deadline=$(($(e2e_now_ms) + 3000)) size
-    while :; do
-        size=$(e2e_client_size "$1")
-        if [[ -z "${3:-}" && "$size" == "$2" ]] || [[ -n "${3:-}" && "$size" != "$2" ]]; then
-            echo "$size"
-            return 0
-        fi
-        (($(e2e_now_ms) < deadline)) || e2e_fail "$wm: client size: expected ${3:+other than }$2, got $size"
-        sleep 0.05
-    done
-}
-
 # kf_drag FROM_X FROM_Y TO_X TO_Y: a drag with the left button, on the screen.
 kf_drag() {
     timeout 10 xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) \
@@ -78,13 +63,13 @@ for wm in openbox icewm; do
     place="$x $y"
 
     timeout 10 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not maximise"
-    read -r width height < <(kf_wait_for_size "$window" "565 381" other)
+    read -r width height < <(e2e_wait_for_client_size "$wm" "$window" "565 381" other)
     ((width >= 1200 && height >= 900)) || e2e_fail "$wm: maximised client size: expected about the screen, got $width $height"
     e2e_wait_for_pixel "$window" $((width - 1)) $((height - 1)) 008000 3000
     kf_expect_start_screen "$(e2e_capture "$window" "$wm-maximised")" "$width" "$height" "$wm, maximised"
 
     timeout 10 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz || e2e_fail "wmctrl could not restore"
-    kf_wait_for_size "$window" "565 381" >/dev/null
+    e2e_wait_for_client_size "$wm" "$window" "565 381" >/dev/null
     got=$(e2e_client_position "$window")
     [[ "$got" == "$place" ]] || e2e_fail "$wm: client place after restoring: expected $place, got $got"
     e2e_wait_for_pixel "$window" 564 380 008000 3000
@@ -93,7 +78,7 @@ for wm in openbox icewm; do
     # The title bar's own button; then a round: the photo covers the whole
     # larger area (only the counter keeps its green ground).
     e2e_click_title_button "$window" maximise
-    read -r width height < <(kf_wait_for_size "$window" "565 381" other)
+    read -r width height < <(e2e_wait_for_client_size "$wm" "$window" "565 381" other)
     e2e_click_apart "$window" 280 264
     # The parcel may stand on the counter for its second; within the next
     # it has jumped on.

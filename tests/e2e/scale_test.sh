@@ -73,35 +73,20 @@ kf_close_and_expect_exit "$pid" "$window" "the start screen at --ppi 120"
 
 e2e_stop_xvfb
 
-# kf_wait_for_size WINDOW WHAT [NOT]: polls until the client size is WHAT
-# ("W H"), or with NOT until it is anything else; prints the size.
-kf_wait_for_size() {
-    local deadline=$(($(e2e_now_ms) + 3000)) size
-    while :; do
-        size=$(e2e_client_size "$1")
-        if [[ -z "${3:-}" && "$size" == "$2" ]] || [[ -n "${3:-}" && "$size" != "$2" ]]; then
-            echo "$size"
-            return 0
-        fi
-        (($(e2e_now_ms) < deadline)) || e2e_fail "openbox at 2: client size: expected ${3:+other than }$2, got $size"
-        sleep 0.05
-    done
-}
-
 e2e_start_xvfb
 e2e_start_window_manager openbox
 kf_launch pid --scale 2
 window=$(e2e_find_window "$pid" 10)
-kf_wait_for_size "$window" "1130 762" >/dev/null
+e2e_wait_for_client_size "openbox at 2" "$window" "1130 762" >/dev/null
 e2e_wait_for_pixel "$window" 0 0 008000 5000
 timeout 10 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not maximise"
-read -r width height < <(kf_wait_for_size "$window" "1130 762" other)
+read -r width height < <(e2e_wait_for_client_size "openbox at 2" "$window" "1130 762" other)
 ((width >= 1200 && height >= 900)) || e2e_fail "openbox at 2: maximised client size: expected about the screen, got $width $height"
 e2e_wait_for_pixel "$window" $((width - 1)) $((height - 1)) 008000 3000
 shot=$(e2e_capture "$window" openbox-2-maximised)
 kf_expect_at_least 16000 "openbox at 2, maximised: Start's face keeps its doubled place" count "$shot" C0C0C0 404 480 322 98
 timeout 10 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz || e2e_fail "wmctrl could not restore"
-kf_wait_for_size "$window" "1130 762" >/dev/null
+e2e_wait_for_client_size "openbox at 2" "$window" "1130 762" >/dev/null
 e2e_wait_for_pixel "$window" 1129 761 008000 3000
 kf_close_and_expect_exit "$pid" "$window" "the restored window at 2 under openbox"
 e2e_stop_xvfb

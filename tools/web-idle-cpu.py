@@ -14,8 +14,8 @@ import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from harness import start_chromium  # noqa: E402
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -77,16 +77,7 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         servers.append(server)
     profile = tempfile.mkdtemp(prefix="kf-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1024,768", f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    service = Service("/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=options)
+    driver, service = start_chromium(profile)
     try:
         root = service.process.pid
         driver.get(f"http://127.0.0.1:{servers[0].server_address[1]}/")

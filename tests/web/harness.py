@@ -122,20 +122,29 @@ class Results:
         return ok
 
 
+def start_chromium(profile, console_log=False):
+    """Debian's headless Chromium on a profile of its own, without the
+    background connections that this machine's closed network refuses;
+    returns the driver and its service (whose process is the browser's root)."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=1024,768", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    if console_log:
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = Service("/usr/bin/chromedriver")
+    return webdriver.Chrome(service=service, options=options), service
+
+
 class Page:
     """The browser with the game's page; coordinates are the main window's client pixels."""
 
     def __init__(self, url, profile):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--window-size=1024,768", f"--user-data-dir={profile}"):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver, _ = start_chromium(profile, console_log=True)
         self.url = url
         self.console = []
 

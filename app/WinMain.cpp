@@ -3,6 +3,7 @@
 // program ends normally.
 #include "WinMain.h"
 
+#include "System.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -13,6 +14,10 @@ int WinMain(void* /*hInstance*/, void* /*hPrevInstance*/, char* /*lpCmdLine*/, i
         Application->Run();
     } catch (const Exception& error) {
         Application->ShowException(error);
+    } catch (const ENoDisplay&) {
+        // No window can show it: the entry says it on stderr and ends
+        // with the code of a program that could not start.
+        throw;
     } catch (...) {
         // Out of memory, or any error from outside the family: shown the
         // same way, and the program ends as normally.

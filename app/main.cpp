@@ -2,6 +2,7 @@
 // application object (title, icon), calls WinMain, and on return lets the
 // clean-up destroy the window.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,12 @@ int main(int argc, char** argv) {
         if (options.pixelsPerInch) application.SetPixelsPerInch(*options.pixelsPerInch);
         return WinMain(nullptr, nullptr, nullptr, 0);
     } catch (const ENoDisplay& error) {
-        std::cerr << "kistenflitz: " << error.what() << "\n"
-                  << "The game needs a graphical display (X11 or Wayland). Start it from a desktop session,\n"
-                  << "or in a virtual one: xvfb-run -a ./play.sh\n";
+        // The seam's message says why and what can be done about it.
+        std::cerr << "kistenflitz: " << error.what() << "\n";
         return 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kistenflitz: Zu wenig Arbeitsspeicher.\n";
+        return 0;
     } catch (const std::exception& error) {
         // Out of memory before the application object stood, say: there is
         // nothing to show a box with, and the program still ends as normally.

@@ -23,12 +23,18 @@ struct PatternHolder {
     }
 };
 
+// Once fontconfig has failed (out of memory, as a rule) it is not asked
+// again: after a failed allocation of its own its next substitution can
+// crash the program. Every later look-up fails as the first did.
+bool fontconfigFailed = false;
+
 // fontconfig's configuration, loaded once. It is never released: other
 // libraries of the process (a window decoration plugin, say) may still hold
 // fontconfig's caches at exit, and FcFini would then abort the program.
 void EnsureFontConfig() {
     static bool loaded = false;
     if (!loaded) loaded = FcInit();
+    if (!loaded) fontconfigFailed = true;
     if (!loaded) throw Exception("Schriftkonfiguration kann nicht gelesen werden");
 }
 
@@ -50,9 +56,13 @@ std::string LookupFamilyName(std::string_view family) {
 }
 
 FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
+    if (fontconfigFailed) throw Exception("Die Schriftsuche ist ausgefallen (zu wenig Arbeitsspeicher)");
     EnsureFontConfig();
     PatternHolder request(FcPatternCreate());
-    if (!request.pattern) throw Exception("Nicht genügend Arbeitsspeicher für die Schriftsuche");
+    if (!request.pattern) {
+        fontconfigFailed = true;
+        throw Exception("Nicht genügend Arbeitsspeicher für die Schriftsuche");
+    }
     const std::string name = LookupFamilyName(family);
     if (!name.empty()) FcPatternAddString(request.pattern, FC_FAMILY, AsFcString(name));
     FcPatternAddInteger(request.pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -65,8 +75,13 @@ FontFile MatchFontFile(const std::string& family, bool bold, bool italic) {
     FcResult result = FcResultNoMatch;
     PatternHolder match(FcFontMatch(nullptr, request.pattern, &result));
     FcChar8* path = nullptr;
-    if (!match.pattern || FcPatternGetString(match.pattern, FC_FILE, 0, &path) != FcResultMatch ||
-        !path) {
+    if (!match.pattern) {
+        // No match at all, where the machine's fallbacks always give one:
+        // fontconfig could not work (no configuration, or no memory).
+        fontconfigFailed = true;
+        throw Exception("Es ist keine Schrift installiert, die für „" + name + "“ einspringen könnte");
+    }
+    if (FcPatternGetString(match.pattern, FC_FILE, 0, &path) != FcResultMatch || !path) {
         throw Exception("Es ist keine Schrift installiert, die für „" + name + "“ einspringen könnte");
     }
 

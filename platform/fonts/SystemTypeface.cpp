@@ -169,3 +169,22 @@ std::unique_ptr<Typeface> OpenSystemTypeface(const FontRequest& request) {
     }
     return std::make_unique<SystemTypeface>(std::move(face));
 }
+
+std::unique_ptr<Typeface> OpenHeldTypeface(std::shared_ptr<const FontFileBytes> file, const FontRequest& request) {
+    auto& cells = State().cells;
+    const auto cellKey = std::make_pair(file->path, 0);
+    auto found = cells.find(cellKey);
+    if (found == cells.end()) found = cells.emplace(cellKey, ReadWindowsCell(*file, 0)).first;
+    SyntheticStyle style;
+    style.bold = request.bold;
+    style.italic = request.italic;
+    style.underline = request.underline;
+    const FaceKey key{file->path, 0, EmPixels(request.height, found->second), style};
+    FaceCache& faces = State().faces;
+    std::shared_ptr<SizedFace> face = faces.Find(key);
+    if (!face) {
+        face = std::make_shared<SizedFace>(std::move(file), 0, key.em, style, found->second);
+        faces.Keep(key, face);
+    }
+    return std::make_unique<SystemTypeface>(std::move(face));
+}

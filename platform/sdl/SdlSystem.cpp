@@ -6,12 +6,16 @@
 #include "Exception.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +29,75 @@
 #include "SystemTypeface.h"
 #include "X11Window.h"
 
+// The error box's face, built into the program (CMakeLists.txt).
+std::span<const std::uint8_t> MessageFaceBytes();
+
 namespace {
+
+// The family name the message font goes by: no installed family, so that
+// only the box's own face answers to it.
+constexpr const char* kMessageFamily = "Kistenflitz-Meldungsschrift";
+
+// What a player can do about a display that will not open, in words that
+// fit wherever the program was started from (its own name as it was called).
+std::string DisplayAdvice() {
+    return "\nKistenflitz braucht eine grafische Anzeige (X11 oder Wayland): starten Sie es in einer "
+           "Desktop-Sitzung oder in einer virtuellen Anzeige, etwa mit „xvfb-run -a " +
+           std::string(program_invocation_name) + "“.";
+}
+
+// The display the environment names, as the player set it.
+std::string NamedDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool wayland = driver && std::string_view(driver) == "wayland";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* native = std::getenv("WAYLAND_DISPLAY");
+    if (!wayland && x11 && *x11) return x11;
+    if (native && *native) return native;
+    return x11 && *x11 ? x11 : "";
+}
+
+// True when the process cannot open a few more descriptors: a display
+// connection needs one, SDL's video system a few more.
+bool DescriptorsExhausted() {
+    int opened[4] = {-1, -1, -1, -1};
+    bool exhausted = false;
+    for (int& descriptor : opened) {
+        descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            exhausted = errno == EMFILE || errno == ENFILE;
+            break;
+        }
+    }
+    for (const int descriptor : opened)
+        if (descriptor >= 0) close(descriptor);
+    return exhausted;
+}
+
+// True when a modest allocation fails right after the display would not
+// open: the address space (ulimit -v) or the machine's memory is spent.
+bool MemoryExhausted() {
+    constexpr std::size_t kProbe = 4u << 20;
+    void* probe = std::malloc(kProbe);
+    if (!probe) return true;
+    std::free(probe);
+    const char* error = SDL_GetError();
+    return error && std::string_view(error).find("Out of memory") != std::string_view::npos;
+}
+
+// Says why no window can be opened: too few descriptors (ENoDisplay, so
+// that the program ends with 1), no memory (std::bad_alloc, reported as
+// every other lack of memory is), or the display itself.
+[[noreturn]] void ThrowStartFailure(const std::string& displayProblem) {
+    if (DescriptorsExhausted()) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        throw ENoDisplay("Zu wenige Dateideskriptoren: mit höchstens " + std::to_string(limit.rlim_cur) +
+                         " offenen Dateien lässt sich die Anzeige nicht öffnen (ulimit -n).");
+    }
+    if (MemoryExhausted()) throw std::bad_alloc();
+    throw ENoDisplay(displayProblem + DisplayAdvice());
+}
 
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
@@ -50,12 +122,21 @@ std::string ReadProgramPath() {
 
 class SdlSystem final : public System {
 public:
-    SdlSystem() { updated_.reserve(16); }
+    SdlSystem()
+        : messageFace_(std::make_shared<FontFileBytes>(FontFileBytes{
+              "(built-in message face)", std::vector<unsigned char>(MessageFaceBytes().begin(),
+                                                                     MessageFaceBytes().end())})),
+          // Opened now, while there is memory: the box that reports a lack
+          // of it later finds its face ready at the usual size.
+          heldMessageTypeface_(OpenHeldTypeface(messageFace_, MessageFont())) {
+        updated_.reserve(16);
+    }
     SdlSystem(const SdlSystem&) = delete;
     SdlSystem& operator=(const SdlSystem&) = delete;
     ~SdlSystem() override {
         while (!windows_.empty()) DisposeWindow(windows_.back().handle);
         if (videoStarted_) SDL_Quit();
+        X11ReleaseHeldDisplay();
     }
 
     std::uint64_t NowMs() override {
@@ -129,6 +210,8 @@ public:
         }
         if (!owner) X11SetIconName(window, settings.applicationTitle);
         windows_.push_back(record);
+        // SDL's own connection stands now, and keeps the server company.
+        X11ReleaseHeldDisplay();
         // The windows take only the keys of their buttons: no input method needed.
         SDL_StopTextInput();
         return record.handle;
@@ -268,11 +351,14 @@ public:
             SDL_UpdateWindowSurfaceRects(record->window, updated_.data(), static_cast<int>(updated_.size()));
     }
 
-    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override { return OpenSystemTypeface(request); }
+    std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override {
+        if (request.name == kMessageFamily) return OpenHeldTypeface(messageFace_, request);
+        return OpenSystemTypeface(request);
+    }
 
-    // The desktop's sans-serif through fontconfig, at the size a message
-    // box has on the system the program was made for.
-    FontRequest MessageFont() override { return FontRequest{"sans-serif", -12}; }
+    // The box's own face (DejaVu Sans, Debian's sans-serif), at the size a
+    // message box has on the system the program was made for.
+    FontRequest MessageFont() override { return FontRequest{kMessageFamily, -12}; }
 
 
 private:
@@ -341,10 +427,8 @@ private:
         // Before SDL_Init: SDL chains to the X error handlers it finds and
         // puts them back when it quits, when the last late errors come in.
         X11InstallErrorHandlers();
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            throw ENoDisplay(std::string("Kistenflitz needs a display, and none could be opened: ") +
-                             SDL_GetError());
-        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
         videoStarted_ = true;
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
@@ -353,8 +437,7 @@ private:
         if ((name == "offscreen" || name == "dummy") && !IsSet("SDL_VIDEODRIVER")) {
             SDL_Quit();
             videoStarted_ = false;
-            throw ENoDisplay("Kistenflitz needs a display: SDL found only its invisible \"" + name +
-                             "\" driver");
+            ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
         }
         // SDL's Wayland driver has no software window surface: without a
         // renderer behind it the window would get no pixels and never show.
@@ -433,6 +516,8 @@ private:
         return *desktop_;
     }
 
+    std::shared_ptr<const FontFileBytes> messageFace_;
+    std::unique_ptr<Typeface> heldMessageTypeface_;
     std::vector<Window> windows_;
     std::vector<SDL_Rect> updated_;
     std::optional<double> requestedScale_;
@@ -449,9 +534,18 @@ std::unique_ptr<System> CreateSdlSystem() {
     // ends it as cleanly as one later on.
     CatchEndSignals();
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
-        throw ENoDisplay("Kistenflitz needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        throw ENoDisplay("Es ist keine Anzeige angegeben: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt." +
+                         DisplayAdvice());
     }
-    return std::make_unique<SdlSystem>();
+    auto system = std::make_unique<SdlSystem>();
+    // The X display is held from here until SDL's window stands (X11Window.h).
+    // Where Wayland stands beside it, SDL may still find that.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool x11Driver = !driver || !*driver || std::string_view(driver) == "x11";
+    constexpr int kServerResetPatienceMs = 1000;
+    if (IsSet("DISPLAY") && x11Driver && !X11HoldDisplay(kServerResetPatienceMs) && !IsSet("WAYLAND_DISPLAY"))
+        ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
+    return system;
 }
 
 std::unique_ptr<System> CreateNativeSystem() { return CreateSdlSystem(); }

@@ -275,8 +275,31 @@ void X11InstallErrorHandlers() {
     XSetIOErrorHandler(EndWithTheDisplay);
 }
 
+namespace {
+Display* heldDisplay = nullptr;
+}  // namespace
+
+bool X11HoldDisplay(int patienceMs) {
+    if (heldDisplay) return true;
+    const std::uint64_t giveUp = SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(patienceMs, 0));
+    for (;;) {
+        heldDisplay = XOpenDisplay(nullptr);
+        if (heldDisplay) return true;
+        // Only a refused connection is worth another try: without
+        // descriptors or memory the next one fails the same way.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || SDL_GetTicks64() >= giveUp) return false;
+        SDL_Delay(20);
+    }
+}
+
+void X11ReleaseHeldDisplay() {
+    if (!heldDisplay) return;
+    XCloseDisplay(heldDisplay);
+    heldDisplay = nullptr;
+}
+
 std::optional<double> X11XftDpi() {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = heldDisplay ? heldDisplay : XOpenDisplay(nullptr);
     if (!display) return std::nullopt;
     std::optional<double> dpi;
     // The resources as the server held them when the connection opened:
@@ -291,6 +314,6 @@ std::optional<double> X11XftDpi() {
             XrmDestroyDatabase(database);
         }
     }
-    XCloseDisplay(display);
+    if (display != heldDisplay) XCloseDisplay(display);
     return dpi;
 }

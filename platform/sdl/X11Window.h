@@ -46,7 +46,20 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs);
 
 // The X resource Xft.dpi of the display named by DISPLAY, as a desktop's
 // settings daemon or xrdb set it; none without the resource or the display.
+// Read over the held connection while there is one.
 std::optional<double> X11XftDpi();
+
+// Opens a connection to the display named by DISPLAY and holds it until
+// X11ReleaseHeldDisplay. SDL's video probe opens, closes and opens the
+// display again; as the only client of a bare server (a kiosk under xinit,
+// Xvfb without -noreset) the close lets the server reset, and the next open
+// fails. While the held connection stands, the server always has a client.
+// A server in the middle of such a reset (the previous program just left)
+// refuses for a moment: the open is tried again for up to `patienceMs`.
+// False when the display cannot be opened.
+bool X11HoldDisplay(int patienceMs);
+// Closes the held connection (once SDL's own stands); harmless without one.
+void X11ReleaseHeldDisplay();
 
 // Call before SDL_Init: X errors that arrive long after the request that
 // caused them (a request on a window the server has already destroyed)

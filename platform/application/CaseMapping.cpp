@@ -133,3 +133,19 @@ std::string LowerAllButFirst(std::string_view utf8) {
     }
     return out;
 }
+
+std::string ValidUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Decoded decoded = DecodeAt(bytes, at);
+        if (decoded.length == 0) {
+            AppendUtf8(out, U'\uFFFD');
+            ++at;
+        } else {
+            out.append(bytes.substr(at, decoded.length));
+            at += decoded.length;
+        }
+    }
+    return out;
+}

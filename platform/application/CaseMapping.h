@@ -11,3 +11,7 @@ char32_t LowerCaseOf(char32_t character);
 // `utf8` with every character after the first lowered; bytes that do not
 // form a character of UTF-8 are kept as they are.
 std::string LowerAllButFirst(std::string_view utf8);
+
+// `bytes` as valid UTF-8: each byte that starts no well-formed character
+// becomes U+FFFD, so that what the system is told as UTF-8 is UTF-8.
+std::string ValidUtf8(std::string_view bytes);

@@ -13,8 +13,10 @@ std::string ApplicationTitleFromPath(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     name = name.substr(0, name.find('.'));
-    // Whole characters, "GRÜN" gives "Grün", whatever the program's locale.
-    return LowerAllButFirst(name);
+    // A file name is bytes; the title goes to the system as UTF-8 (the
+    // window's names are declared so), and then in whole characters:
+    // "GRÜN" gives "Grün", whatever the program's locale.
+    return LowerAllButFirst(ValidUtf8(name));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -74,6 +75,24 @@ bool DescriptorsExhausted() {
     return exhausted;
 }
 
+// Whether `bytes` of address space can still be had. Xlib and xcb do not
+// survive every failed allocation (an assertion ends the program), so X is
+// not asked to start or to open a window where that little is left.
+bool AddressSpaceFree(std::size_t bytes) {
+    void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, bytes);
+    return true;
+}
+// What SDL's start on X takes beside the libraries, with room to spare.
+constexpr std::size_t kVideoHeadroom = 3u << 19;
+// What fontconfig's start (its configuration, its caches mapped) takes:
+// it is not started where less is left, since it does not survive every
+// failed allocation of its start either.
+constexpr std::size_t kFontconfigHeadroom = 5u << 19;
+// What a window (its X resources, its pixels at a dense scale) takes.
+constexpr std::size_t kWindowHeadroom = 3u << 19;
+
 // True when a modest allocation fails right after the display would not
 // open: the address space (ulimit -v) or the machine's memory is spent.
 bool MemoryExhausted() {
@@ -136,7 +155,6 @@ public:
     ~SdlSystem() override {
         while (!windows_.empty()) DisposeWindow(windows_.back().handle);
         if (videoStarted_) SDL_Quit();
-        X11ReleaseHeldDisplay();
     }
 
     std::uint64_t NowMs() override {
@@ -181,6 +199,7 @@ public:
 
     WindowHandle OpenWindow(const WindowSettings& settings) override {
         StartVideo(settings.applicationTitle);
+        if (!AddressSpaceFree(kWindowHeadroom)) throw std::bad_alloc();
         const bool dialog = settings.kind == WindowKind::ModalDialog;
         // The window is opened at its device size.
         const DeviceScale scale(Desktop().scale);
@@ -210,8 +229,6 @@ public:
         }
         if (!owner) X11SetIconName(window, settings.applicationTitle);
         windows_.push_back(record);
-        // SDL's own connection stands now, and keeps the server company.
-        X11ReleaseHeldDisplay();
         // The windows take only the keys of their buttons: no input method needed.
         SDL_StopTextInput();
         return record.handle;
@@ -353,6 +370,8 @@ public:
 
     std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override {
         if (request.name == kMessageFamily) return OpenHeldTypeface(messageFace_, request);
+        if (!fontconfigStarted_ && !AddressSpaceFree(kFontconfigHeadroom)) throw std::bad_alloc();
+        fontconfigStarted_ = true;
         return OpenSystemTypeface(request);
     }
 
@@ -400,6 +419,9 @@ private:
         return record.source;
     }
 
+public:
+    // Starts SDL's video system, first thing, while the most memory is
+    // free: a box can then still open later where the memory runs out.
     void StartVideo(const std::string& className) {
         if (videoStarted_) return;
         // SDL reads the class from the environment when the video system
@@ -427,7 +449,17 @@ private:
         // Before SDL_Init: SDL chains to the X error handlers it finds and
         // puts them back when it quits, when the last late errors come in.
         X11InstallErrorHandlers();
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        // The X display is held across SDL's probe (X11Window.h). Where
+        // Wayland stands beside it, SDL may still find that.
+        const bool x11Driver = !driverAsked || !*driverAsked || std::string_view(driverAsked) == "x11";
+        constexpr int kServerResetPatienceMs = 1000;
+        if (IsSet("DISPLAY") && x11Driver && !X11HoldDisplay(kServerResetPatienceMs) && !IsSet("WAYLAND_DISPLAY"))
+            ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
+        if (!AddressSpaceFree(kVideoHeadroom)) throw std::bad_alloc();
+        const int started = SDL_Init(SDL_INIT_VIDEO);
+        // SDL's own connection stands now, and keeps the server company.
+        X11ReleaseHeldDisplay();
+        if (started != 0)
             ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
         videoStarted_ = true;
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -444,6 +476,7 @@ private:
         if (name == "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     }
 
+private:
     // The frame once the window manager has stated it (zeros without one,
     // after a short wait); with `before`, once it differs from that one.
     static FrameExtents AwaitFrame(SDL_Window* window, const FrameExtents* before) {
@@ -523,6 +556,7 @@ private:
     std::optional<double> requestedScale_;
     std::optional<DesktopScale> desktop_;
     bool videoStarted_ = false;
+    bool fontconfigStarted_ = false;
     std::uint64_t tickOffset_ = 0;
     std::uint64_t lastNow_ = 0;
 };
@@ -538,13 +572,7 @@ std::unique_ptr<System> CreateSdlSystem() {
                          DisplayAdvice());
     }
     auto system = std::make_unique<SdlSystem>();
-    // The X display is held from here until SDL's window stands (X11Window.h).
-    // Where Wayland stands beside it, SDL may still find that.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const bool x11Driver = !driver || !*driver || std::string_view(driver) == "x11";
-    constexpr int kServerResetPatienceMs = 1000;
-    if (IsSet("DISPLAY") && x11Driver && !X11HoldDisplay(kServerResetPatienceMs) && !IsSet("WAYLAND_DISPLAY"))
-        ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
+    system->StartVideo(BaseName(ReadProgramPath()));
     return system;
 }
 

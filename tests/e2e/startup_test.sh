@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The start-up's hard cases, each in the real program: the title of a file
 # name in UTF-8 ("GRÜN.bin" names its taskbar entry "Grün"); SIGTERM in the
-# first milliseconds ends it with 0; out of memory at start-up (a limited
-# address space) ends in the error box or, where not even that can be had,
-# in a line on stderr, and always with 0; and the start-up error box of a
+# first milliseconds ends it with 0 (too little memory is memory_test.sh's);
+# and the start-up error box of a
 # build without its description carries the taskbar entry (title, icon),
 # offers no maximise (under icewm no minimise either) and, minimised all the
 # same, comes back as from its taskbar button. Runs on Xvfb displays of its
@@ -31,6 +30,16 @@ done
 kill -TERM "$pid"
 kf_expect_exit "$pid" 0 3 "SIGTERM to GRÜN.bin"
 
+# --- a file name that is not UTF-8: the stray byte stands as U+FFFD ---
+cp "$KF_GAME" "$E2E_TMP/bin/BAD"$'\xff'"NAME"
+KF_GAME="$E2E_TMP/bin/BAD"$'\xff'"NAME" kf_launch pid
+window=$(e2e_find_window "$pid" 10)
+got=$(kf_prop "$window" _NET_WM_ICON_NAME)
+[[ "$got" == *'"Bad'$'\xef\xbf\xbd''name"'* ]] ||
+    e2e_fail "the title of BAD\\xffNAME in _NET_WM_ICON_NAME: expected \"Bad\\uFFFDname\", got: $(printf '%q' "$got")"
+kill -TERM "$pid"
+kf_expect_exit "$pid" 0 3 "SIGTERM to BAD\\xffNAME"
+
 # --- SIGTERM in the first milliseconds ---
 # From the start to the first line of main the dynamic loader alone takes
 # its time (a dozen milliseconds on a busy machine); the program with no
@@ -54,53 +63,6 @@ for run in $(seq 10); do
     [[ "$result" == "exit 0 "* ]] ||
         e2e_fail "SIGTERM $delay ms after the start (run $run, three tries): expected exit 0, got ${result% *}"
 done
-
-# --- out of memory at start-up ---
-# Address-space limits from one that lets not even the libraries load, up
-# to the first that shows the error box: each run must end with 0 (or fail
-# in the loader, before any code of ours). Above that the memory runs out
-# while the game already runs, where fontconfig, after a failed allocation
-# of its own, may crash in its next look-up.
-if ((SANITIZED)); then
-    e2e_log "out of memory: skipped in the sanitizer build (its shadow memory needs terabytes of address space)"
-else
-    boxes=0 games=0
-    for ((megabytes = 24; megabytes <= 48 && boxes + games == 0; megabytes += 1)); do
-        log="$E2E_TMP/oom-$megabytes.log"
-        (ulimit -v $((megabytes * 1024)) && exec "$KF_GAME") </dev/null >"$log" 2>&1 &
-        pid=$!
-        outcome=""
-        deadline=$(($(e2e_now_ms) + 8000))
-        while [[ -z "$outcome" ]]; do
-            if ! kill -0 "$pid" 2>/dev/null; then
-                outcome=ended
-            elif window=$(timeout 5 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) &&
-                [[ -n "$window" ]]; then
-                name=$(kf_prop "$window" WM_NAME)
-                if [[ "$name" == *'"Kistenflitz"'* ]]; then
-                    outcome=game
-                    kill -TERM "$pid"
-                else
-                    outcome=box
-                    e2e_press_key "$window" Return
-                fi
-            fi
-            (($(e2e_now_ms) < deadline)) || { kill -KILL "$pid"; e2e_fail "$megabytes MB: neither a window nor an end within 8 s"; }
-            [[ -n "$outcome" ]] || sleep 0.05
-        done
-        status=0
-        wait "$pid" || status=$?
-        if ((status == 127)) && grep -q 'error while loading shared libraries' "$log"; then
-            outcome=loader
-        elif ((status != 0)); then
-            e2e_fail "$megabytes MB ($outcome): expected exit 0, got $status: $(head -c 300 "$log")"
-        fi
-        [[ $outcome == box ]] && boxes=$((boxes + 1))
-        [[ $outcome == game ]] && games=$((games + 1))
-        e2e_log "$megabytes MB: $outcome$(grep -q 'Zu wenig Arbeitsspeicher' "$log" && echo ', said on stderr')"
-    done
-    ((boxes > 0)) || e2e_fail "out of memory: the game started before any limit showed the error box"
-fi
 
 # --- the start-up box's taskbar entry, under both window managers ---
 e2e_stop_xvfb

@@ -32,8 +32,12 @@ TEST(ApplicationTitle, ComesFromTheProgramFileName) {
         {"/opt/GIẞEN ĐẠI", "Gißen đại"},
         {"/opt/ΑΘΗΝΑ", "Αθηνα"},
         {"/opt/МОСКВА", "Москва"},
-        {"/opt/A\xC3\x9C\xFF\xC3", "Aü\xFF\xC3"},  // stray bytes pass unchanged
-        {"/opt/\xFFÄÖ", "\xFFäö"},
+        // Bytes that form no character of UTF-8 stand as U+FFFD each, the
+        // first of them as the title's first character.
+        {"/opt/A\xC3\x9C\xFF\xC3", "Aü\uFFFD\uFFFD"},
+        {"/opt/\xFFÄÖ", "\uFFFDäö"},
+        {"/opt/BAD\xFFNAME", "Bad\uFFFDname"},
+        {"/opt/\xC0\xAFX\xED\xA0\x80", "\uFFFD\uFFFDx\uFFFD\uFFFD\uFFFD"},  // overlong, surrogate
     };
     for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
 }

@@ -201,8 +201,11 @@ public:
         StartVideo(settings.applicationTitle);
         if (!AddressSpaceFree(kWindowHeadroom)) throw std::bad_alloc();
         const bool dialog = settings.kind == WindowKind::ModalDialog;
-        // The window is opened at its device size.
-        const DeviceScale scale(Desktop().scale);
+        // The window is opened at its device size, at a scale that lets it
+        // fit the screen; a box over the game takes the game's.
+        const DeviceScale scale(dialog && fittedScale_ ? *fittedScale_
+                                                       : FittingScale(settings.clientWidth, settings.clientHeight));
+        if (!dialog) fittedScale_ = scale.Factor();
         const int width = scale.Length(settings.clientWidth);
         const int height = scale.Length(settings.clientHeight);
         Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -551,8 +554,24 @@ private:
 
     std::shared_ptr<const FontFileBytes> messageFace_;
     std::unique_ptr<Typeface> heldMessageTypeface_;
+    // The desktop's scale, or the largest step below it at which a client
+    // of that size, in a frame, fits the work area: the screen less the
+    // panels the desktop keeps (SDL reads _NET_WORKAREA on X11; on Wayland
+    // it is the output). The frame is the window manager's and known only
+    // once the window shows: a title bar and borders of a common theme are
+    // allowed for. The player's --scale is held to it too.
+    double FittingScale(int clientWidth, int clientHeight) {
+        constexpr int kFrameWidthAllowance = 16;
+        constexpr int kFrameHeightAllowance = 48;
+        SDL_Rect work{};
+        if (SDL_GetDisplayUsableBounds(0, &work) != 0) work = SDL_Rect{};
+        return FitScale(Desktop().scale, clientWidth, clientHeight, kFrameWidthAllowance, kFrameHeightAllowance,
+                        work.w, work.h);
+    }
+
     std::vector<Window> windows_;
     std::vector<SDL_Rect> updated_;
+    std::optional<double> fittedScale_;
     std::optional<double> requestedScale_;
     std::optional<DesktopScale> desktop_;
     bool videoStarted_ = false;

@@ -163,21 +163,32 @@ bool X11KeepMaximiseOffered(SDL_Window* window) {
     const std::vector<Atom> actions = AllowedActions(x11);
     if (actions.empty()) return false;  // no window manager, or one that keeps no list
     const Atom maximise = AtomNamed(x11.display, "_NET_WM_ACTION_MAXIMIZE_HORZ");
-    for (const Atom action : actions)
-        if (action == maximise) return false;
+    const bool offered = std::find(actions.begin(), actions.end(), maximise) != actions.end();
+    // The size hints hold the window at least at its size under every
+    // window manager: icewm, which offers maximise on the Motif hints
+    // alone, would otherwise shrink it to a small screen. Where maximise
+    // is not offered (openbox) the window may resize, but only in steps
+    // that no drag and no screen can reach, which openbox does not apply
+    // to maximising. icewm applies them to maximising too (it then keeps
+    // the size): there the minimum alone is given.
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     XSizeHints* hints = XAllocSizeHints();
     if (!hints) return false;
-    hints->flags = PBaseSize | PMinSize | PResizeInc;
-    hints->base_width = hints->min_width = width;
-    hints->base_height = hints->min_height = height;
-    hints->width_inc = hints->height_inc = kUnreachableResizeStep;
+    hints->flags = PMinSize;
+    hints->min_width = width;
+    hints->min_height = height;
+    if (!offered) {
+        hints->flags |= PBaseSize | PResizeInc;
+        hints->base_width = width;
+        hints->base_height = height;
+        hints->width_inc = hints->height_inc = kUnreachableResizeStep;
+        SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
+    }
     XSetWMNormalHints(x11.display, x11.window, hints);
     XFree(hints);
-    SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
     XFlush(x11.display);
-    return true;
+    return !offered;
 }
 
 void X11SetIconName(SDL_Window* window, const std::string& name) {

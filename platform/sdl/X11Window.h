@@ -14,11 +14,13 @@ union SDL_Event;
 // resizable, the window manager offers move, minimise, maximise and close,
 // but no dragging of the edges. Call before the window is first shown.
 void X11SetFixedBorderWithMaximise(SDL_Window* window);
-// Call once the window is shown: some window managers (openbox) offer no
-// maximise to a window they may not resize. Then they may resize it, but in
-// steps larger than any screen, so that no drag of an edge changes its size,
-// while a maximised window is not held to the steps. Leaves windows that SDL
-// did not create resizable alone. True when it changed the hints.
+// Call once the window is shown: its size hints keep it at least at its
+// size under every window manager; where the window manager offers no
+// maximise to a window it may not resize (openbox), they let it resize,
+// but in steps larger than any screen, so that no drag of an edge and no
+// other client's request changes its size, while a maximised window is
+// not held to the steps. Leaves windows that SDL did not
+// create resizable alone. True when the frame's functions changed.
 bool X11KeepMaximiseOffered(SDL_Window* window);
 
 // The name of the window's taskbar entry (WM_ICON_NAME, _NET_WM_ICON_NAME),

@@ -74,6 +74,7 @@ StartOptions ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string CommandLineUsage(const std::string& program) {
     return "Usage: " + program + " [--scale S] [--ppi N]\n"
            "  --scale S  draw the window S times as large in device pixels (1, 1.5, 2, ...);\n"
-           "             otherwise the desktop's scale: GDK_SCALE, QT_SCALE_FACTOR or Xft.dpi / 96\n"
+           "             otherwise the desktop's scale: GDK_SCALE, QT_SCALE_FACTOR or Xft.dpi / 96;\n"
+           "             a window too large for the screen takes the largest step that fits\n"
            "  --ppi N    lay the window out for N pixels per inch instead of 96\n";
 }

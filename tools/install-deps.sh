@@ -5,9 +5,11 @@
 
 # Building the program. The test packages are here too because the default
 # preset configures the test suite, which needs GoogleTest to configure.
+# The error box's face is built into the program: DejaVu Sans, cut by
+# fonttools.
 KF_BUILD_PACKAGES=(
     cmake make g++ pkg-config
-    libsdl2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libx11-dev
+    libsdl2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libx11-dev fonts-dejavu-core fonttools
     googletest libgtest-dev
 )
 # Running it: fontconfig finds the fonts, Comic Neue stands in for the

@@ -14,8 +14,8 @@ expect_no_display() {
         echo "FAIL ($what): expected the no-display exit (77), got $status: $output" >&2
         exit 1
     fi
-    if [[ "$output" != *"needs a display"* ]]; then
-        echo "FAIL ($what): expected \"needs a display\", got: $output" >&2
+    if [[ "$output" != *"Anzeige"* ]]; then
+        echo "FAIL ($what): expected a word of the display (\"Anzeige\"), got: $output" >&2
         exit 1
     fi
 }

@@ -51,3 +51,17 @@ int DeviceScale::LogicalLength(int device) const {
     if (device <= 0) return 0;
     return ToLogical(device - 1) + 1;
 }
+
+double FitScale(double desired, int clientWidth, int clientHeight, int frameWidth, int frameHeight, int workWidth,
+                int workHeight) {
+    if (workWidth <= 0 || workHeight <= 0 || desired <= 1.0) return desired;
+    const auto fits = [&](double scale) {
+        const DeviceScale device(scale);
+        return device.Length(clientWidth) + frameWidth <= workWidth &&
+               device.Length(clientHeight) + frameHeight <= workHeight;
+    };
+    if (fits(desired)) return desired;
+    for (const double step : {1.75, 1.5, 1.25})
+        if (step < desired && fits(step)) return step;
+    return 1.0;
+}

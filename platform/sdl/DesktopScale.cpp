@@ -35,17 +35,3 @@ DesktopScale ChooseDesktopScale(const DesktopScaleSources& sources) {
         if (const auto scale = Usable(*sources.xftDpi / 96.0)) return {*scale, "Xft.dpi"};
     return {};
 }
-
-double FitScale(double desired, int clientWidth, int clientHeight, int frameWidth, int frameHeight, int workWidth,
-                int workHeight) {
-    if (workWidth <= 0 || workHeight <= 0 || desired <= 1.0) return desired;
-    const auto fits = [&](double scale) {
-        const DeviceScale device(scale);
-        return device.Length(clientWidth) + frameWidth <= workWidth &&
-               device.Length(clientHeight) + frameHeight <= workHeight;
-    };
-    if (fits(desired)) return desired;
-    for (const double step : {1.75, 1.5, 1.25})
-        if (step < desired && fits(step)) return step;
-    return 1.0;
-}

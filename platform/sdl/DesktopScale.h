@@ -25,12 +25,3 @@ DesktopScale ChooseDesktopScale(const DesktopScaleSources& sources);
 // A number greater than 0 spelt out wholly ("2", "1.25"); none otherwise.
 std::optional<double> PositiveNumber(const char* text);
 
-// The device scale a window opens at: the largest of `desired` and the
-// steps below it (1.75, 1.5, 1.25, 1) at which its client of `clientWidth`
-// x `clientHeight` logical pixels, with `frameWidth` x `frameHeight` device
-// pixels of window frame around it, fits the work area (the screen less
-// its panels, in device pixels). Never below 1 on that account: a window
-// too large even at 1 keeps 1 (a desired scale below 1 is kept as it is).
-// An empty work area (none known) keeps `desired`.
-double FitScale(double desired, int clientWidth, int clientHeight, int frameWidth, int frameHeight, int workWidth,
-                int workHeight);

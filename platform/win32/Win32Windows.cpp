@@ -95,12 +95,24 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     // The client in device pixels at the density of the monitor the window
     // opens on (a dialog over its owner), told only once the window is there.
     UINT dpi = dialog && owner ? WindowDpi(owner->hwnd) : SystemDpi();
-    const auto outerAt = [this, &settings, style, exStyle](UINT atDpi) {
-        const DeviceScale scale(ScaleAt(atDpi));
+    // The scale is the density's, or the largest step below it at which the
+    // whole window fits the work area of its monitor (the screen less the
+    // taskbar); the frame is known exactly here. A box takes its owner's.
+    const auto fittedAt = [this, &settings, style, exStyle, dialog, owner](UINT atDpi, const RECT& work) {
+        if (dialog && owner) return owner->scale;
+        const RECT frame = OuterForClient(RECT{0, 0, 0, 0}, style, exStyle, atDpi);
+        return FitScale(ScaleAt(atDpi), settings.clientWidth, settings.clientHeight, frame.right - frame.left,
+                        frame.bottom - frame.top, work.right - work.left, work.bottom - work.top);
+    };
+    const auto outerAt = [&settings, style, exStyle](double factor, UINT atDpi) {
+        const DeviceScale scale(factor);
         return OuterForClient(RECT{0, 0, scale.Length(settings.clientWidth), scale.Length(settings.clientHeight)},
                               style, exStyle, atDpi);
     };
-    RECT outer = outerAt(dpi);
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{};
+    double fitted = fittedAt(dpi, work);
+    RECT outer = outerAt(fitted, dpi);
     Window record;
     record.handle = nextHandle_++;
     record.kind = settings.kind;
@@ -112,15 +124,21 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
         windows_.pop_back();
         throw Exception("Fenster kann nicht erzeugt werden (Fehler " + std::to_string(GetLastError()) + ")");
     }
-    if (const UINT opened = WindowDpi(hwnd); opened != dpi) {
+    // The monitor the window opened on, with its own density and work area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) work = monitor.rcWork;
+    const UINT opened = WindowDpi(hwnd);
+    if (const double refitted = fittedAt(opened, work); opened != dpi || refitted != fitted) {
         dpi = opened;
-        outer = outerAt(dpi);
+        fitted = refitted;
+        outer = outerAt(fitted, dpi);
         SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Window& created = windows_.back();
     created.hwnd = hwnd;
-    created.scale = ScaleAt(dpi);
+    created.scale = fitted;
     created.frame = FrameOf(hwnd);
     if (settings.icon && !settings.icon->IsEmpty()) created.icon = IconFromImage(*settings.icon);
     if (created.icon) {

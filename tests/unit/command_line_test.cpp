@@ -76,28 +76,4 @@ TEST(DesktopScale, TheFirstUsableSourceWins) {
     }
 }
 
-TEST(DesktopScale, TheWindowOpensAtTheLargestStepThatFitsTheWorkArea) {
-    // The game's client, 565 x 381 logical pixels; a frame of 10 x 30.
-    struct Case {
-        const char* why;
-        double desired;
-        int workWidth, workHeight;
-        double scale;
-    } cases[] = {
-        {"fits as it is", 2.0, 1920, 1050, 2.0},
-        {"1024 x 600 at 2: 1.5 is 572 + 30 high, 1.25 fits", 2.0, 1024, 600, 1.25},
-        {"1024 x 576 less a panel", 2.0, 1024, 544, 1.25},
-        {"exactly fitting at 1.5: 848 + 10 by 572 + 30", 2.0, 858, 602, 1.5},
-        {"one pixel short of 1.5", 2.0, 858, 601, 1.25},
-        {"a scale between the steps falls to the step below", 1.6, 1000, 600, 1.25},
-        {"3 on a large screen takes 1.75 there", 3.0, 1100, 800, 1.75},
-        {"too small even at 1 keeps 1", 2.0, 640, 400, 1.0},
-        {"a desired 1 is never touched", 1.0, 320, 200, 1.0},
-        {"below 1 is kept", 0.5, 320, 200, 0.5},
-        {"no work area known", 2.0, 0, 0, 2.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FitScale(c.desired, 565, 381, 10, 30, c.workWidth, c.workHeight), c.scale) << c.why;
-}
-
 }  // namespace

@@ -347,8 +347,10 @@ public:
                 const Rect r = Intersect(area, surface.Bounds());
                 if (!r.IsEmpty()) updated_.push_back(SDL_Rect{r.left, r.top, r.Width(), r.Height()});
             }
-            if (!updated_.empty())
+            if (!updated_.empty()) {
                 SDL_UpdateWindowSurfaceRects(record->window, updated_.data(), static_cast<int>(updated_.size()));
+                record->presented = true;
+            }
             return;
         }
         // Fetched on every call: after a size change SDL hands out a new
@@ -367,8 +369,10 @@ public:
             SDL_BlitSurface(source, &from, target, &to);
             updated_.push_back(from);
         }
-        if (!updated_.empty())
+        if (!updated_.empty()) {
             SDL_UpdateWindowSurfaceRects(record->window, updated_.data(), static_cast<int>(updated_.size()));
+            record->presented = true;
+        }
     }
 
     std::unique_ptr<Typeface> OpenTypeface(const FontRequest& request) override {
@@ -394,6 +398,7 @@ private:
         // The window's own pixels, while the form paints straight into them.
         const void* lentPixels = nullptr;
         double scale = 1.0;  // device pixels per logical pixel
+        bool presented = false;  // a frame has been sent: there is one to send again
     };
 
     Window* Find(WindowHandle handle) {
@@ -476,7 +481,8 @@ public:
         }
         // SDL's Wayland driver has no software window surface: without a
         // renderer behind it the window would get no pixels and never show.
-        if (name == "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        wayland_ = name == "wayland";
+        if (wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     }
 
 private:
@@ -516,10 +522,33 @@ private:
     }
 
     bool Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
+        if (wayland_ && sdlEvent.type == SDL_WINDOWEVENT) PresentAgainOnWayland(sdlEvent.window);
         if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
         if (event.kind == SystemEvent::Kind::Quit) return true;
         // Events of windows already gone (or never ours) mean nothing.
         return Find(event.window) != nullptr;
+    }
+
+    // On Wayland the compositor may take a frame sent between its first and
+    // its second configure without showing it: the window's decoration
+    // (libdecor) swaps its buffers only with the next frame, which a still
+    // start screen never sends, and the window stayed black. So the whole
+    // frame is sent again whenever the compositor configures, shows,
+    // exposes or activates the window: it is complete in the window's
+    // surface, so nothing is repainted, only presented.
+    void PresentAgainOnWayland(const SDL_WindowEvent& windowEvent) {
+        switch (windowEvent.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_TAKE_FOCUS:
+                break;
+            default:
+                return;
+        }
+        for (const Window& record : windows_)
+            if (record.handle == windowEvent.windowID && record.presented) SDL_UpdateWindowSurface(record.window);
     }
 
     static bool IsDriver(const char* name) {
@@ -576,6 +605,7 @@ private:
     std::optional<DesktopScale> desktop_;
     bool videoStarted_ = false;
     bool fontconfigStarted_ = false;
+    bool wayland_ = false;
     std::uint64_t tickOffset_ = 0;
     std::uint64_t lastNow_ = 0;
 };

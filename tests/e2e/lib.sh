@@ -93,6 +93,51 @@ e2e_stop_xvfb() {
     xvfb_stop
 }
 
+# e2e_start_weston SOCKET [OPTION...]: a nested Wayland compositor, weston on
+# its X11 back end in the display of DISPLAY, with its runtime folder in
+# E2E_WESTON_RUNTIME and its socket SOCKET; the further options are
+# weston's (--width, --height, --scale). It never locks its output for
+# idleness (by default it would after 300 s). Sets E2E_WESTON_PID and
+# E2E_WESTON_OUTPUT, the X window that shows the output; waits for the
+# socket with a bound. The caller stops it (e2e_stop_weston) in its trap.
+E2E_WESTON_PID=
+e2e_start_weston() {
+    local socket=$1
+    E2E_WESTON_RUNTIME="$E2E_TMP/runtime-$socket"
+    mkdir -p -m 700 "$E2E_WESTON_RUNTIME"
+    XDG_RUNTIME_DIR=$E2E_WESTON_RUNTIME weston --backend=x11-backend.so --socket="$socket" --idle-time=0 \
+        --no-config "${@:2}" >"$E2E_TMP/weston-$socket.log" 2>&1 &
+    E2E_WESTON_PID=$!
+    local deadline=$(($(e2e_now_ms) + 20000))
+    until [[ -S "$E2E_WESTON_RUNTIME/$socket" ]]; do
+        kill -0 "$E2E_WESTON_PID" 2>/dev/null ||
+            e2e_fail "weston ended at once: $(tail -n 5 "$E2E_TMP/weston-$socket.log")"
+        (($(e2e_now_ms) < deadline)) || e2e_fail "weston opened no socket within 20 s"
+        sleep 0.1
+    done
+    # weston's output fills the screen, which shots and clicks take as a whole.
+    E2E_WESTON_OUTPUT=$(timeout 10 xwininfo -root | awk '/Window id:/ {print $4}')
+}
+
+e2e_stop_weston() {
+    if [[ -n "$E2E_WESTON_PID" ]]; then
+        kill "$E2E_WESTON_PID" 2>/dev/null || true
+        wait "$E2E_WESTON_PID" 2>/dev/null || true
+        E2E_WESTON_PID=
+    fi
+}
+
+# e2e_launch_on_weston SOCKET VARIABLE LOG [ARG...]: the game with SDL's
+# Wayland driver and no X display to fall back on; sets VARIABLE to its pid.
+# Its window's pixels go through the GL stack there (Mesa's EGL), which
+# leaves its allocations to the end of the process: no leak report in the
+# sanitizer build.
+e2e_launch_on_weston() {
+    env -u DISPLAY XDG_RUNTIME_DIR="$E2E_WESTON_RUNTIME" WAYLAND_DISPLAY="$1" SDL_VIDEODRIVER=wayland \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$KF_GAME" "${@:4}" </dev/null >"$3" 2>&1 &
+    printf -v "$2" '%s' "$!"
+}
+
 # True when a window manager runs on the display (it would add a frame).
 e2e_has_window_manager() {
     timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'

@@ -16,10 +16,9 @@ export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
 readonly PPI_120_SIZE="716 483"
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
-weston_pid=
 kf_cleanup() {
     kf_kill_games
-    [[ -z "$weston_pid" ]] || kill "$weston_pid" 2>/dev/null || true
+    e2e_stop_weston
 }
 e2e_begin_own_display "e2e scale" kf_cleanup Xvfb xdotool xrdb openbox wmctrl
 
@@ -93,21 +92,9 @@ e2e_stop_xvfb
 
 if command -v weston >/dev/null; then
     e2e_start_xvfb 2600x1700
-    runtime="$E2E_TMP/runtime"
-    mkdir -m 700 "$runtime"
-    XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --socket=kf-scaled --width=1200 --height=800 \
-        --scale=2 --no-config >"$E2E_TMP/weston.log" 2>&1 &
-    weston_pid=$!
-    deadline=$(($(e2e_now_ms) + 10000))
-    until [[ -S "$runtime/kf-scaled" ]]; do
-        kill -0 "$weston_pid" 2>/dev/null || e2e_fail "weston ended at once: $(tail -n 5 "$E2E_TMP/weston.log")"
-        (($(e2e_now_ms) < deadline)) || e2e_fail "weston opened no socket within 10 s"
-        sleep 0.1
-    done
-    output=$(timeout 10 xwininfo -root | awk '/Window id:/ {print $4}')
-    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=kf-scaled SDL_VIDEODRIVER=wayland \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$KF_GAME" </dev/null >"$E2E_TMP/wayland.log" 2>&1 &
-    pid=$!
+    e2e_start_weston kf-scaled --width=1200 --height=800 --scale=2
+    output=$E2E_WESTON_OUTPUT
+    e2e_launch_on_weston kf-scaled pid "$E2E_TMP/wayland.log"
     KF_GAME_PIDS+=("$pid")
     # weston draws its output of 2400 x 1600 in software: slow to show on a loaded machine.
     deadline=$(($(e2e_now_ms) + 30000))
@@ -134,9 +121,7 @@ if command -v weston >/dev/null; then
         e2e_sleep_ms 700
     done
     kill "$pid" 2>/dev/null || true
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true
-    weston_pid=
+    e2e_stop_weston
     e2e_stop_xvfb
 else
     e2e_log "no weston: the output scale of native Wayland is not tried"

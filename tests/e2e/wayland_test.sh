@@ -1,55 +1,39 @@
 #!/usr/bin/env bash
 # The game on native Wayland: a nested compositor (weston on its X11 back
 # end, in an Xvfb of its own) runs it with SDL's Wayland driver and no X
-# display for the game at all. The start screen shows, Start begins the
+# display for the game at all. First 20 starts with the pointer away from
+# the window (outside weston's output): each shows its start screen (the
+# compositor takes the frame only once the decoration has settled, so the
+# game sends it again then). Then the start screen shows, Start begins the
 # round, "fertig!" comes, "Ende" shows the farewell, and the close timer
 # ends the program by itself with 0 (with Debian's libdecor plugin drawing
 # the title bar, which holds on to fontconfig until the very end). Skips
 # (77) when Xvfb, weston or xdotool is missing.
 export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
+readonly STARTS=${4:-20}
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 # kf_stop_weston: for the EXIT trap, before the display goes.
-KF_WESTON_PID=
 kf_stop_weston() {
     kf_kill_games
-    if [[ -n "$KF_WESTON_PID" ]]; then
-        kill "$KF_WESTON_PID" 2>/dev/null || true
-        wait "$KF_WESTON_PID" 2>/dev/null || true
-    fi
+    e2e_stop_weston
 }
 e2e_begin_own_display "e2e wayland" kf_stop_weston Xvfb weston xdotool
-e2e_start_xvfb 1024x768
-
-runtime="$E2E_TMP/runtime"
-mkdir -m 700 "$runtime"
+# The screen is larger than weston's output, so that the pointer can stand
+# outside it: weston follows the pointer only from its entering the output.
+e2e_start_xvfb 1100x800
 socket=kf-wayland
-XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --socket="$socket" --width=1024 --height=768 \
-    --no-config >"$E2E_TMP/weston.log" 2>&1 &
-KF_WESTON_PID=$!
-deadline=$(($(e2e_now_ms) + 10000))
-until [[ -S "$runtime/$socket" ]]; do
-    kill -0 "$KF_WESTON_PID" 2>/dev/null || e2e_fail "weston ended at once: $(tail -n 5 "$E2E_TMP/weston.log")"
-    (($(e2e_now_ms) < deadline)) || e2e_fail "weston opened no socket within 10 s"
-    sleep 0.1
-done
-# weston's output fills the screen, which shots and clicks take as a whole.
-output=$(timeout 10 xwininfo -root | awk '/Window id:/ {print $4}')
+e2e_start_weston "$socket" --width=1024 --height=768
+output=$E2E_WESTON_OUTPUT
+timeout 10 xdotool mousemove 1090 790 || e2e_fail "xdotool could not move the pointer away"
 
-# The game: Wayland only, no X display to fall back on. Its window's pixels
-# go through the GL stack there (Mesa's EGL), which leaves its allocations
-# to the end of the process: no leak report in the sanitizer build.
 log="$E2E_TMP/game.log"
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$KF_GAME" </dev/null >"$log" 2>&1 &
-pid=$!
-KF_GAME_PIDS+=("$pid")
 
 # kf_wait_for_start_screen: prints where the game's client area stands in
 # weston's output ("X Y"), found as the green of the start screen.
 kf_wait_for_start_screen() {
-    local deadline=$(($(e2e_now_ms) + 10000)) shot box
+    local deadline=$(($(e2e_now_ms) + 20000)) shot box
     while :; do
         shot=$(e2e_capture "$output" start)
         box=$(e2e_probe box "$shot" 008000)
@@ -58,10 +42,28 @@ kf_wait_for_start_screen() {
             ((w >= 500 && h >= 200)) && { echo "$x $y"; return 0; }
         fi
         kill -0 "$pid" 2>/dev/null || e2e_fail "the game ended before its window showed: $(head -c 400 "$log")"
-        (($(e2e_now_ms) < deadline)) || e2e_fail "no start screen in weston's output within 10 s ($(e2e_png "$shot"))"
+        (($(e2e_now_ms) < deadline)) || e2e_fail "no start screen in weston's output within 20 s ($(e2e_png "$shot"))"
         sleep 0.1
     done
 }
+
+for ((start = 1; start <= STARTS; start++)); do
+    e2e_launch_on_weston "$socket" pid "$log"
+    KF_GAME_PIDS+=("$pid")
+    kf_wait_for_start_screen >/dev/null
+    kill -TERM "$pid"
+    kf_expect_exit "$pid" 0 10 "SIGTERM to start $start on Wayland"
+    # The next one shows only once this one's window has left the output.
+    deadline=$(($(e2e_now_ms) + 10000))
+    while [[ "$(e2e_probe box "$(e2e_capture "$output" gone)" 008000)" != none ]]; do
+        (($(e2e_now_ms) < deadline)) || e2e_fail "start $start: its window stayed on the output after its end"
+        sleep 0.1
+    done
+done
+e2e_log "$STARTS starts with the pointer away, each with its start screen shown"
+
+e2e_launch_on_weston "$socket" pid "$log"
+KF_GAME_PIDS+=("$pid")
 read -r left top < <(kf_wait_for_start_screen)
 e2e_log "the client area stands at $left, $top of weston's output"
 
@@ -78,6 +80,8 @@ kf_wait_until() {
 }
 
 # weston lets a new window fade in: a click before it stands still may miss.
+# The pointer enters the output first, so that weston follows it.
+timeout 10 xdotool mousemove 10 700 || e2e_fail "xdotool could not move the pointer into the output"
 for attempt in 1 2 3 4; do
     timeout 10 xdotool mousemove --window "$output" $((left + 282)) $((top + 264)) click 1 ||
         e2e_fail "xdotool could not click Start"

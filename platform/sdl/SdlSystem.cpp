@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -216,6 +217,9 @@ public:
         // Resizable for SDL, so that the window manager may maximise it;
         // the hints below take the dragging of the edges away again.
         if (!dialog) flags |= SDL_WINDOW_RESIZABLE;
+        // On Wayland the window is sized in the compositor's points and
+        // drawn in the output's pixels: its buffer at the output's scale.
+        if (wayland_) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                               SDL_WINDOWPOS_UNDEFINED, width, height, flags);
         if (!window) throw Exception(std::string("Fenster kann nicht erzeugt werden: ") + SDL_GetError());
@@ -223,6 +227,8 @@ public:
         record.window = window;
         record.handle = SDL_GetWindowID(window);
         record.scale = scale.Factor();
+        record.pointScale = scale.Factor();
+        if (wayland_) StartRenderer(record);
         if (settings.icon && !settings.icon->IsEmpty()) SetIcon(window, *settings.icon);
         if (dialog) {
             if (owner) SDL_SetWindowModalFor(window, owner);
@@ -265,6 +271,7 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         SDL_GetWindowPosition(record->window, &x, &y);
         SDL_GetWindowSize(record->window, &width, &height);
+        if (record->renderer) SDL_GetRendererOutputSize(record->renderer, &width, &height);
         const FrameExtents& frame = record->frame;
         return Rect::FromSize(x - frame.left, y - frame.top, width + frame.left + frame.right,
                               height + frame.top + frame.bottom);
@@ -279,6 +286,8 @@ public:
                                      [handle](const Window& w) { return w.handle == handle; });
         if (it == windows_.end()) return;
         if (it->source) SDL_FreeSurface(it->source);
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        if (it->renderer) SDL_DestroyRenderer(it->renderer);
         SDL_DestroyWindow(it->window);
         windows_.erase(it);
     }
@@ -323,7 +332,7 @@ public:
 
     bool LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) override {
         Window* record = Find(handle);
-        if (!record) return false;
+        if (!record || record->renderer) return false;
         record->lentPixels = nullptr;
         SDL_Surface* own = SDL_GetWindowSurface(record->window);
         // Only pixels that are ours exactly: 0x00RRGGBB words, rows without gaps.
@@ -338,6 +347,10 @@ public:
     void Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) override {
         Window* record = Find(handle);
         if (!record || surface.Width() == 0 || surface.Height() == 0) return;
+        if (record->renderer) {
+            PresentThroughRenderer(*record, surface, areas);
+            return;
+        }
         if (record->lentPixels && surface.Row(0) == record->lentPixels) {
             // Painted in place: only the telling is left. Not a fresh
             // SDL_GetWindowSurface: after a size change that would free the
@@ -399,7 +412,60 @@ private:
         const void* lentPixels = nullptr;
         double scale = 1.0;  // device pixels per logical pixel
         bool presented = false;  // a frame has been sent: there is one to send again
+        // Wayland: the window's own renderer and the texture of the form's
+        // pixels at the output's density. The window is sized in the
+        // compositor's points: pointScale points per logical pixel (the
+        // player's --scale), and scale is that times the output's scale.
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        double pointScale = 1.0;
     };
+
+    // Wayland: the window's pixels go through a renderer of its own into a
+    // buffer at the output's scale (SDL's software drawable there has no
+    // density and the compositor would enlarge a 1x picture). Without a
+    // renderer the window keeps SDL's drawable.
+    void StartRenderer(Window& record) {
+        record.renderer = SDL_CreateRenderer(record.window, -1, 0);
+        if (!record.renderer) return;
+        record.scale = record.pointScale * OutputDensity(record);
+    }
+
+    // Device pixels per point of the window: the output's scale, once the
+    // compositor has said on which output the window stands (1 before).
+    static double OutputDensity(const Window& record) {
+        int points = 0, pixels = 0, height = 0;
+        SDL_GetWindowSize(record.window, &points, &height);
+        if (SDL_GetRendererOutputSize(record.renderer, &pixels, &height) != 0 || points <= 0) return 1.0;
+        return static_cast<double>(pixels) / points;
+    }
+
+    void PresentThroughRenderer(Window& record, const Surface& surface, std::span<const Rect> areas) {
+        int width = 0, height = 0;
+        if (record.texture) SDL_QueryTexture(record.texture, nullptr, nullptr, &width, &height);
+        const bool whole = !record.texture || width != surface.Width() || height != surface.Height();
+        if (whole) {
+            if (record.texture) SDL_DestroyTexture(record.texture);
+            record.texture = SDL_CreateTexture(record.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                               surface.Width(), surface.Height());
+            if (!record.texture) return;
+        }
+        const Rect all = surface.Bounds();
+        const auto upload = [&](const Rect& area) {
+            const Rect r = Intersect(area, all);
+            if (r.IsEmpty()) return;
+            const SDL_Rect to{r.left, r.top, r.Width(), r.Height()};
+            SDL_UpdateTexture(record.texture, &to, surface.Row(r.top) + r.left, surface.Width() * 4);
+        };
+        if (whole)
+            upload(all);
+        else
+            for (const Rect& area : areas) upload(area);
+        // The renderer's buffer is whole each frame: the texture is copied whole.
+        SDL_RenderCopy(record.renderer, record.texture, nullptr, nullptr);
+        SDL_RenderPresent(record.renderer);
+        record.presented = true;
+    }
 
     Window* Find(WindowHandle handle) {
         for (Window& record : windows_)
@@ -522,11 +588,51 @@ private:
     }
 
     bool Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
-        if (wayland_ && sdlEvent.type == SDL_WINDOWEVENT) PresentAgainOnWayland(sdlEvent.window);
+        if (wayland_ && sdlEvent.type == SDL_WINDOWEVENT) {
+            if (ReportDensityChange(sdlEvent.window, event)) return true;
+            PresentAgainOnWayland(sdlEvent.window);
+        }
         if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
         if (event.kind == SystemEvent::Kind::Quit) return true;
         // Events of windows already gone (or never ours) mean nothing.
-        return Find(event.window) != nullptr;
+        Window* record = Find(event.window);
+        if (!record) return false;
+        // A renderer's window speaks points; the widget layer device pixels.
+        if (record->renderer) {
+            const double density = record->scale / record->pointScale;
+            const auto toDevice = [density](int points) { return static_cast<int>(std::lround(points * density)); };
+            switch (event.kind) {
+                case SystemEvent::Kind::MouseDown:
+                case SystemEvent::Kind::MouseUp:
+                case SystemEvent::Kind::MouseMove:
+                    event.x = toDevice(event.x);
+                    event.y = toDevice(event.y);
+                    break;
+                case SystemEvent::Kind::ClientResized:
+                    SDL_GetRendererOutputSize(record->renderer, &event.width, &event.height);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // Wayland: the compositor has put the window on an output of another
+    // scale (the first one, as a rule, just after showing it): the window
+    // is drawn at the new density from now on.
+    bool ReportDensityChange(const SDL_WindowEvent& windowEvent, SystemEvent& event) {
+        Window* record = Find(windowEvent.windowID);
+        if (!record || !record->renderer) return false;
+        const double scale = record->pointScale * OutputDensity(*record);
+        if (scale == record->scale) return false;
+        record->scale = scale;
+        event = SystemEvent{};
+        event.kind = SystemEvent::Kind::ScaleChanged;
+        event.window = record->handle;
+        event.scale = scale;
+        SDL_GetRendererOutputSize(record->renderer, &event.width, &event.height);
+        return true;
     }
 
     // On Wayland the compositor may take a frame sent between its first and
@@ -547,8 +653,15 @@ private:
             default:
                 return;
         }
-        for (const Window& record : windows_)
-            if (record.handle == windowEvent.windowID && record.presented) SDL_UpdateWindowSurface(record.window);
+        for (const Window& record : windows_) {
+            if (record.handle != windowEvent.windowID || !record.presented) continue;
+            if (record.renderer) {
+                SDL_RenderCopy(record.renderer, record.texture, nullptr, nullptr);
+                SDL_RenderPresent(record.renderer);
+            } else {
+                SDL_UpdateWindowSurface(record.window);
+            }
+        }
     }
 
     static bool IsDriver(const char* name) {
@@ -557,10 +670,9 @@ private:
     }
 
     // The desktop's scale, read once when the first window opens. On
-    // native Wayland the compositor itself enlarges a window by its
-    // output's scale, and SDL's software drawable has no density of its
-    // own there (asked for one, it showed a quarter of the window drawn
-    // twice as large): only the player's --scale counts, on top of it.
+    // native Wayland this is the scale in the compositor's points: only the
+    // player's --scale; the output's scale comes on top of it as the
+    // window's density (StartRenderer).
     const DesktopScale& Desktop() {
         if (!desktop_) {
             DesktopScaleSources sources;

@@ -6,10 +6,10 @@
 # 848 x 572, and "--ppi 120" the layout measure's size for 120 pixels per
 # inch. Then under openbox at 2: maximised the start screen fills the larger
 # client, restored it is 1130 x 762 again. Last, where weston is installed,
-# native Wayland on an output of scale 2 (weston's X11 back end): the
-# compositor enlarges the game's window, which it shows whole in 1130 x 762
-# of the output's pixels, and a click on Start's doubled place starts the
-# round. Skips (77) without Xvfb, xdotool, xrdb, openbox or wmctrl.
+# native Wayland on an output of scale 2 (weston's X11 back end): the game
+# draws its window in the output's pixels, shown whole in 1130 x 762 of
+# them and as crisp as on X11 at 2 (as many pure black text pixels, within
+# a tenth), and a click on Start's doubled place starts the round. Skips (77) without Xvfb, xdotool, xrdb, openbox or wmctrl.
 export KF_GAME=$1 KF_SEND_CLOSE=$2 KF_SHOT_PROBE=$3
 # The layout measure's size at 120 pixels per inch, as the game's headless
 # test of the measure (Scale.PixelsPerInchAskedFor...) works it out.
@@ -45,6 +45,10 @@ shot=$(e2e_capture "$window" xft-192-start)
 kf_expect_at_least 16000 "grey face pixels of Start at its doubled place" count "$shot" C0C0C0 404 480 322 98
 kf_expect_at_most 0 "grey face pixels at Start's logical place only" count "$shot" C0C0C0 0 0 400 470
 kf_expect_at_least 1200 "black text pixels in the doubled top rows" count "$shot" 000000 0 0 1130 100
+# The measure of crispness: pure black pixels of the instructions' text; a
+# picture enlarged from 1x blends nearly all of them with the green.
+x11Black=$(e2e_probe count "$shot" 000000 0 0 1130 470)
+e2e_log "X11 at 2: $x11Black pure black text pixels"
 e2e_click_apart "$window" 564 528
 deadline=$(($(e2e_now_ms) + 10000))
 while :; do
@@ -108,6 +112,11 @@ if command -v weston >/dev/null; then
     done
     kf_expect_at_least 16000 "Wayland at 2: grey face pixels of Start at its doubled place" count "$shot" C0C0C0 \
         $((left + 404)) $((top + 480)) 322 98
+    # As crisp as X11 at 2: the window is drawn in the output's pixels.
+    waylandBlack=$(e2e_probe count "$shot" 000000 "$left" "$top" 1130 470)
+    e2e_log "Wayland on an output of scale 2: $waylandBlack pure black text pixels"
+    ((waylandBlack * 10 >= x11Black * 9)) ||
+        e2e_fail "Wayland at 2: $waylandBlack pure black text pixels, fewer than 90 % of X11's $x11Black: blurred ($(e2e_png "$shot"))"
     # weston lets a new window fade in: a click before it stands still may miss.
     for attempt in 1 2 3 4; do
         timeout 10 xdotool mousemove --window "$output" $((left + 564)) $((top + 528)) click 1 ||

@@ -7,9 +7,9 @@
 # configuration) the error box still shows, its text drawn, and the program
 # ends with 0 once it is confirmed. Runs on an Xvfb of its own; skips (77)
 # when a tool is missing.
-#   failures_test.sh GAME GAME_WITHOUT_DESCRIPTION SEND_CLOSE SHOT_PROBE
+#   failures_test.sh GAME GAME_WITHOUT_DESCRIPTION SEND_CLOSE SHOT_PROBE SANITIZED(0|1)
 export KF_GAME=$1 KF_SEND_CLOSE=$3 KF_SHOT_PROBE=$4
-readonly WITHOUT_FORM=$2
+readonly WITHOUT_FORM=$2 SANITIZED=${5:-0}
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 e2e_begin_own_display "e2e failures" kf_kill_games Xvfb xdotool xprop import
@@ -47,17 +47,23 @@ e2e_log "display :$number: ${result#* }"
 
 e2e_start_xvfb
 # --- too few descriptors: not even the display's connection ---
-# The test's own descriptors beyond the three standard ones are closed, so
-# that the program starts with those three and room for one more.
-log="$E2E_TMP/descriptors.log"
-(for descriptor in /proc/self/fd/*; do
-    descriptor=${descriptor##*/}
-    ((descriptor > 2)) && eval "exec $descriptor>&-" 2>/dev/null
-done
-ulimit -n 4 && exec "$KF_GAME") </dev/null >"$log" 2>&1 &
-status=0
-e2e_wait_exit $! 30 || status=$?
-kf_expect_told "ulimit -n 4" "$status $(cat "$log")" 1 "Zu wenige Dateideskriptoren"
+# Not in the sanitizer build: its run time reads /proc for its checks, and
+# with no descriptor to spare reports objects it cannot look at as faults.
+if ((SANITIZED)); then
+    e2e_log "too few descriptors: skipped in the sanitizer build"
+else
+    # The test's own descriptors beyond the three standard ones are closed, so
+    # that the program starts with those three and room for one more.
+    log="$E2E_TMP/descriptors.log"
+    (for descriptor in /proc/self/fd/*; do
+        descriptor=${descriptor##*/}
+        ((descriptor > 2)) && eval "exec $descriptor>&-" 2>/dev/null
+    done
+    ulimit -n 4 && exec "$KF_GAME") </dev/null >"$log" 2>&1 &
+    status=0
+    e2e_wait_exit $! 30 || status=$?
+    kf_expect_told "ulimit -n 4" "$status $(cat "$log")" 1 "Zu wenige Dateideskriptoren"
+fi
 
 # --- no font at all: the box shows, with its text ---
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$E2E_TMP/no-fonts.conf"

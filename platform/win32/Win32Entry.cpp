@@ -31,12 +31,35 @@ std::unique_ptr<TApplication> application;
 // and from the same path as the application object's.
 std::unique_ptr<System> CreateNativeSystem() { return CreateWin32System(ApplicationTitleFromPath(Win32ProgramPath())); }
 
+namespace {
+
+// A program of the window system has no terminal to print to: what the
+// Linux program prints, the usage or an option it cannot use, is said in a
+// box, and the program ends with the same code, 0 after --help and 2 after
+// a wrong option.
+constexpr int kExitHelp = 0;
+constexpr int kExitWrongOption = 2;
+
+int ShowCommandLine(const std::string& text, UINT icon, int exitCode) {
+    const std::wstring wide = WideFromUtf8(text);
+    const std::wstring title = WideFromUtf8(ApplicationTitleFromPath(Win32ProgramPath()));
+    MessageBoxW(nullptr, wide.c_str(), title.c_str(), MB_OK | icon);
+    return exitCode;
+}
+
+std::string ProgramFileName() {
+    const std::string path = Win32ProgramPath();
+    return path.substr(path.find_last_of("\\/") + 1);
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
     try {
-        // The options are ASCII: the run time's narrow arguments do. A value
-        // it cannot use is shown like any error of the start-up.
+        // The options are ASCII: the run time's narrow arguments do.
         const StartOptions options =
             ParseCommandLine(std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc));
+        if (options.help) return ShowCommandLine(CommandLineUsage(ProgramFileName()), MB_ICONINFORMATION, kExitHelp);
         nativeSystem = CreateNativeSystem();
         if (options.scale) nativeSystem->RequestScale(*options.scale);
         application = std::make_unique<TApplication>(*nativeSystem, EmbeddedResources());
@@ -45,6 +68,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         application.reset();
         nativeSystem.reset();
         return result;
+    } catch (const ECommandLine& error) {
+        return ShowCommandLine(std::string(error.what()) + "\n\n" + CommandLineUsage(ProgramFileName()),
+                               MB_ICONERROR, kExitWrongOption);
     } catch (const std::exception& error) {
         // Only the set-up itself can fail here (the program's errors are
         // shown by its WinMain): shown like every error of the start-up,

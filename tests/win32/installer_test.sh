@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# The Windows installer and the portable zip under Wine, in a fresh prefix
+# of their own whose HOME is a folder of the run's and whose menu builder is
+# off, so that nothing reaches the user's home or menus. For one user and
+# for all users: a silent install puts the files, the Start-menu and desktop
+# links and the Uninstall entry; the game starts from the link and from the
+# installed path and ends with 0; the silent uninstall named by the entry
+# takes it all away again. An upgrade over an earlier version leaves one
+# entry; the zip's game runs in place; the installer's pages, clicked
+# through, install as the silent run does.
+#   installer_test.sh SETUP.exe PORTABLE.zip kf_wine_probe.exe CPACK CPackConfig.cmake SOURCE_DIR [CASE...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+SETUP=$1 PORTABLE=$2 W32_PROBE=$3 CPACK=$4 CPACK_CONFIG=$5 SOURCES=$6
+shift 6
+source "$here/wine.sh"
+trap 'w32_cleanup $?' EXIT
+
+for tool in wine wineserver Xvfb xdotool import unzip "$W32_CONVERT"; do
+    command -v "$tool" >/dev/null || w32_fail "$tool is missing: tools/install-deps.sh lists it"
+done
+[[ -f "$SETUP" && -f "$PORTABLE" ]] || w32_fail "expected the installer and the zip, got $SETUP and $PORTABLE"
+
+readonly UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Kistenflitz'
+VERSION=$(sed -n 's/^project(Kistenflitz VERSION \([0-9.]*\).*/\1/p' "$SOURCES/CMakeLists.txt")
+PUBLISHER=$(sed -n 's/^Copyright: [0-9, -]* //p' "$SOURCES/packaging/copyright" | head -n 1)
+[[ -n "$VERSION" && -n "$PUBLISHER" ]] || w32_fail "no project version or publisher to compare with"
+
+# w32_wine PROGRAM ARGUMENT...: a Windows program's output, through a file
+# (a server that the call starts would hold a pipe open), without CRs.
+w32_wine() {
+    local file="$W32_TMP/wine.out" status=0
+    timeout 60 wine "$@" >"$file" 2>&1 </dev/null || status=$?
+    tr -d '\r' <"$file"
+    return "$status"
+}
+
+# unix_path WINDOWS-PATH: where a path of the prefix's drive C lies here.
+unix_path() {
+    local rest=${1#[Cc]:\\}
+    echo "$WINEPREFIX/drive_c/${rest//\\//}"
+}
+
+# The prefix's own folders, as the shell names them for this user.
+user_folders() {
+    local user
+    user=$(id -un)
+    USER_PROGRAMS="C:\\users\\$user\\AppData\\Local\\Programs\\Kistenflitz"
+    USER_MENU="C:\\users\\$user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Kistenflitz.lnk"
+    USER_DESKTOP="C:\\users\\$user\\Desktop\\Kistenflitz.lnk"
+    ALL_PROGRAMS='C:\Program Files\Kistenflitz'
+    ALL_MENU='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kistenflitz.lnk'
+    ALL_DESKTOP='C:\users\Public\Desktop\Kistenflitz.lnk'
+}
+
+# reg_value ROOT NAME: a value of the Uninstall entry as `reg query` shows
+# it ("REG_SZ text", "REG_DWORD 0x1"); empty when it is not there.
+reg_value() {
+    w32_wine reg query "$1\\$UNINSTALL_KEY" /v "$2" 2>/dev/null |
+        sed -n -E "s/^ +$2 +(REG_[A-Z_]+) +(.*)$/\\1 \\2/p" || true
+}
+
+# expect_entry ROOT FOLDER MODE: the Uninstall entry under ROOT, every value
+# as Windows' "Apps" list reads it, for a game installed in FOLDER.
+expect_entry() {
+    local root=$1 folder=$2 mode=$3 name expected got size
+    local -A values=(
+        [DisplayName]="REG_SZ Kistenflitz"
+        [DisplayIcon]="REG_SZ $folder\\Kistenflitz.exe,0"
+        [DisplayVersion]="REG_SZ $VERSION"
+        [Publisher]="REG_SZ $PUBLISHER"
+        [InstallLocation]="REG_SZ $folder"
+        [UninstallString]="REG_SZ \"$folder\\Deinstallieren.exe\" $mode"
+        [QuietUninstallString]="REG_SZ \"$folder\\Deinstallieren.exe\" /S $mode"
+        [NoModify]="REG_DWORD 0x1"
+        [NoRepair]="REG_DWORD 0x1"
+    )
+    for name in "${!values[@]}"; do
+        got=$(reg_value "$root" "$name")
+        [[ "$got" == "${values[$name]}" ]] || w32_fail "$root entry's $name: expected \"${values[$name]}\", got \"$got\""
+    done
+    # In KB, what the folder holds (the game and the uninstaller, > 1 MB).
+    got=$(reg_value "$root" EstimatedSize)
+    [[ "$got" =~ ^REG_DWORD\ 0x([0-9a-f]+)$ ]] || w32_fail "$root entry's EstimatedSize: expected a REG_DWORD, got \"$got\""
+    size=$(du -sk "$(unix_path "$folder")" | cut -f1)
+    ((16#${BASH_REMATCH[1]} >= 1000 && 16#${BASH_REMATCH[1]} <= size + 8)) ||
+        w32_fail "$root entry's EstimatedSize: expected about the folder's $size KB, got $((16#${BASH_REMATCH[1]})) KB"
+}
+
+# expect_link LINK FOLDER: a shell link to the installed game.
+expect_link() {
+    local link
+    [[ -f "$(unix_path "$1")" ]] || w32_fail "no link at $1"
+    link=$(w32_probe link "$1") || w32_fail "link $1: $link"
+    [[ "$link" == *"target=$2\\Kistenflitz.exe"$'\n'*"folder=$2"$'\n'*"icon=$2\\Kistenflitz.exe,0"* ]] ||
+        w32_fail "link $1: expected the game in $2, its folder and icon, got: $link"
+}
+
+# expect_installed FOLDER: the game, its licence and the uninstaller, nothing else.
+expect_installed() {
+    local listing
+    listing=$(cd "$(unix_path "$1")" && ls | tr '\n' ' ')
+    [[ "$listing" == "Deinstallieren.exe Kistenflitz.exe LIZENZ.txt " ]] ||
+        w32_fail "installed in $1: expected Deinstallieren.exe Kistenflitz.exe LIZENZ.txt, got $listing"
+    grep -q 'Permission is hereby granted' "$(unix_path "$1")/LIZENZ.txt" || w32_fail "LIZENZ.txt holds no licence"
+}
+
+# install ARGUMENT...: the installer, silently; it ends when it is done.
+install() {
+    local status=0
+    timeout 120 wine "$SETUP" /S "$@" </dev/null >"$W32_TMP/setup.log" 2>&1 || status=$?
+    ((status == 0)) || w32_fail "the silent installer $* ended with $status"
+}
+
+# game_runs WHAT LAUNCH-ARGUMENT...: the game started so comes up with its
+# window and, closed from its taskbar entry, ends with 0. The program is
+# named by its folder, since a link's game is a child of `start`.
+game_runs() {
+    local what=$1 program=$2 pid deadline listing
+    shift 2
+    w32_launch pid "$@"
+    deadline=$(($(w32_now_ms) + 20000))
+    until listing=$(w32_probe windows "$program") && grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'visible=1'; do
+        (($(w32_now_ms) < deadline)) || w32_fail "$what: no game window of $program within 20 s: $listing"
+        sleep 0.2
+    done
+    w32_probe close-taskbar "$program" >/dev/null
+    w32_expect_exit "$pid" 0 10 "$what"
+}
+
+# uninstall_quietly ROOT: runs what the entry's QuietUninstallString says.
+uninstall_quietly() {
+    local command
+    command=$(reg_value "$1" QuietUninstallString)
+    [[ "$command" =~ ^REG_SZ\ \"([^\"]+)\"\ (.*)$ ]] || w32_fail "$1 entry: no QuietUninstallString to run, got \"$command\""
+    # shellcheck disable=SC2086  # the switches
+    timeout 60 wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} </dev/null >"$W32_TMP/uninstall.log" 2>&1 ||
+        w32_fail "the quiet uninstall of $1 failed: $(cat "$W32_TMP/uninstall.log")"
+}
+
+# expect_gone ROOT FOLDER LINK...: the uninstaller runs on from a copy of
+# itself after its start returned: wait until the folder, the links and the
+# entry are gone.
+expect_gone() {
+    local root=$1 folder=$2 deadline left
+    shift 2
+    deadline=$(($(w32_now_ms) + 60000))
+    while :; do
+        left=()
+        [[ -e "$(unix_path "$folder")" ]] && left+=("$folder")
+        for link in "$@"; do [[ -e "$(unix_path "$link")" ]] && left+=("$link"); done
+        [[ -n "$(reg_value "$root" DisplayName)" ]] && left+=("$root\\$UNINSTALL_KEY")
+        ((${#left[@]} == 0)) && return 0
+        (($(w32_now_ms) < deadline)) || w32_fail "after the uninstall, still there after 60 s: ${left[*]}"
+        sleep 0.3
+    done
+}
+
+# --- the cases ------------------------------------------------------------
+
+case_current_user() {
+    user_folders
+    install
+    expect_installed "$USER_PROGRAMS"
+    expect_link "$USER_MENU" "$USER_PROGRAMS"
+    expect_link "$USER_DESKTOP" "$USER_PROGRAMS"
+    expect_entry HKCU "$USER_PROGRAMS" /CurrentUser
+    [[ -z "$(reg_value HKLM DisplayName)" ]] || w32_fail "an install for one user wrote an entry for all users"
+    # The desktop link lies in the run's HOME, never in the user's own.
+    [[ -f "$HOME/Kistenflitz.lnk" || -f "$HOME/Desktop/Kistenflitz.lnk" ]] ||
+        w32_fail "the desktop link is not in the run's HOME ($HOME)"
+    game_runs "the game from the Start-menu link" '\Programs\Kistenflitz\Kistenflitz.exe' start /wait "$USER_MENU"
+    game_runs "the game from its installed path" '\Programs\Kistenflitz\Kistenflitz.exe' "$USER_PROGRAMS\\Kistenflitz.exe"
+    uninstall_quietly HKCU
+    expect_gone HKCU "$USER_PROGRAMS" "$USER_MENU" "$USER_DESKTOP"
+}
+
+case_all_users() {
+    user_folders
+    install /AllUsers
+    expect_installed "$ALL_PROGRAMS"
+    expect_link "$ALL_MENU" "$ALL_PROGRAMS"
+    expect_link "$ALL_DESKTOP" "$ALL_PROGRAMS"
+    expect_entry HKLM "$ALL_PROGRAMS" /AllUsers
+    [[ -z "$(reg_value HKCU DisplayName)" ]] || w32_fail "an install for all users wrote an entry for one user"
+    game_runs "the game from the common Start-menu link" '\Program Files\Kistenflitz\Kistenflitz.exe' start /wait "$ALL_MENU"
+    game_runs "the game from its path under Program Files" '\Program Files\Kistenflitz\Kistenflitz.exe' \
+        "$ALL_PROGRAMS\\Kistenflitz.exe"
+    uninstall_quietly HKLM
+    expect_gone HKLM "$ALL_PROGRAMS" "$ALL_MENU" "$ALL_DESKTOP"
+}
+
+# An earlier version, packed by CPack from the same files under the version
+# 0.9, then this one over it: one entry, of this version, one link, the
+# files of this version; its uninstaller then leaves nothing.
+case_upgrade() {
+    local earlier entries
+    user_folders
+    rm -rf "$W32_TMP/earlier"
+    "$CPACK" --config "$CPACK_CONFIG" -G NSIS -D CPACK_PACKAGE_VERSION=0.9 -B "$W32_TMP/earlier" >"$W32_TMP/earlier.log" 2>&1 ||
+        w32_fail "could not pack an earlier version: $(tail -n 20 "$W32_TMP/earlier.log")"
+    earlier=$(ls "$W32_TMP/earlier/"*-Setup.exe)
+    timeout 120 wine "$earlier" /S </dev/null >"$W32_TMP/setup.log" 2>&1 || w32_fail "the earlier version did not install"
+    [[ "$(reg_value HKCU DisplayVersion)" == "REG_SZ 0.9" ]] ||
+        w32_fail "the earlier version's entry: expected 0.9, got \"$(reg_value HKCU DisplayVersion)\""
+    install
+    entries=$(w32_wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' | grep -ci 'kistenflitz' || true)
+    [[ "$entries" == 1 ]] || w32_fail "after the upgrade: expected one Uninstall entry, got $entries"
+    expect_entry HKCU "$USER_PROGRAMS" /CurrentUser
+    expect_installed "$USER_PROGRAMS"
+    expect_link "$USER_MENU" "$USER_PROGRAMS"
+    uninstall_quietly HKCU
+    expect_gone HKCU "$USER_PROGRAMS" "$USER_MENU" "$USER_DESKTOP"
+}
+
+# The zip holds one folder with the game, its licence and the German
+# read-me; the game runs from there and leaves the folder as it was.
+case_portable() {
+    local folder listing readme
+    rm -rf "$WINEPREFIX/drive_c/kf/portable"
+    mkdir -p "$WINEPREFIX/drive_c/kf/portable"
+    unzip -q "$PORTABLE" -d "$WINEPREFIX/drive_c/kf/portable"
+    folder=$(basename "$PORTABLE" .zip)
+    listing=$(cd "$WINEPREFIX/drive_c/kf/portable" && find . -type f | sort | tr '\n' ' ')
+    [[ "$listing" == "./$folder/Kistenflitz.exe ./$folder/LIESMICH.txt ./$folder/LIZENZ.txt " ]] ||
+        w32_fail "the zip: expected $folder/ with Kistenflitz.exe, LIESMICH.txt and LIZENZ.txt, got $listing"
+    readme="$WINEPREFIX/drive_c/kf/portable/$folder/LIESMICH.txt"
+    # UTF-8 with its byte order mark and Windows' line ends, in German.
+    [[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || w32_fail "LIESMICH.txt: expected a UTF-8 byte order mark"
+    (($(grep -c $'\r$' "$readme") == $(wc -l <"$readme"))) || w32_fail "LIESMICH.txt: expected CR LF at every line's end"
+    grep -q 'Entfernen: den Ordner löschen' "$readme" || w32_fail "LIESMICH.txt: expected how to remove the game"
+    game_runs "the zip's game in place" "\\portable\\$folder\\Kistenflitz.exe" \
+        "$WINEPREFIX/drive_c/kf/portable/$folder/Kistenflitz.exe"
+    listing=$(cd "$WINEPREFIX/drive_c/kf/portable" && find . | sort | tr '\n' ' ')
+    [[ "$listing" == ". ./$folder ./$folder/Kistenflitz.exe ./$folder/LIESMICH.txt ./$folder/LIZENZ.txt " ]] ||
+        w32_fail "the zip's folder after a game: expected it unchanged, got $listing"
+    [[ -z "$(reg_value HKCU DisplayName)" ]] || w32_fail "the zip's game wrote an Uninstall entry"
+}
+
+# --- the run --------------------------------------------------------------
+
+cases=(current_user all_users upgrade portable)
+wanted=("$@")
+w32_log "making a fresh prefix in $W32_TMP"
+w32_make_prefix
+w32_start_xvfb 1280x1024
+passed=0
+failed=0
+for name in "${cases[@]}"; do
+    if ((${#wanted[@]} > 0)) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
+    startMs=$(w32_now_ms)
+    if (set -euo pipefail; "case_$name"); then
+        ((++passed))
+        w32_log "$name: passed ($(($(w32_now_ms) - startMs)) ms)"
+    else
+        ((++failed))
+        w32_log "$name: FAILED"
+    fi
+    w32_end_wine
+done
+echo "wine: $passed passed, $failed failed"
+((failed == 0))

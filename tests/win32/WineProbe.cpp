@@ -11,6 +11,8 @@
 //   resources FILE           one line per resource of the file: type, name,
 //                            language; then the manifest's text
 //   link FILE                a shell link's target, arguments, folder, icon
+//   dialog TITLE-PART        a shown dialog whose title holds the text: its
+//                            title, then each shown control's class and text
 //   close-taskbar PROGRAM    the taskbar entry's close command
 //   end-session PROGRAM      asks every window whether the session may end, then ends it
 //   place PROGRAM X Y        moves the program's main window (outer corner)
@@ -351,6 +353,53 @@ int PrintLink(const std::wstring& file) {
     return 0;
 }
 
+// A wizard's page is a dialog in a dialog: every shown window below the
+// top-level one, in the order the system keeps them.
+int PrintDialog(const std::wstring& titlePart) {
+    struct Search {
+        std::wstring part;
+        HWND found = nullptr;
+    } search{titlePart};
+    EnumWindows(
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770" && TitleOf(hwnd).find(s.part) != std::wstring::npos) {
+                s.found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return Fail("no shown dialog with that in its title");
+    std::fputs("title=", stdout);
+    PrintUtf8(TitleOf(search.found));
+    std::fputs("\n", stdout);
+    EnumChildWindows(
+        search.found,
+        [](HWND child, LPARAM) -> BOOL {
+            if (!IsWindowVisible(child)) return TRUE;
+            PrintUtf8(ClassOf(child));
+            std::fputs(": ", stdout);
+            // GetWindowText would read another program's edit controls'
+            // captions, not what they show: the control is asked.
+            std::wstring text(4096, L'\0');
+            DWORD_PTR length = 0;
+            SendMessageTimeoutW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                                5000, &length);
+            text.resize(length);
+            for (wchar_t& c : text)
+                if (c == L'\r' || c == L'\n') c = L' ';
+            PrintUtf8(text);
+            const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+            if (ClassOf(child) == L"Button" && (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON || type == BS_CHECKBOX))
+                std::printf(" [%s]", SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "x" : " ");
+            std::fputs("\n", stdout);
+            return TRUE;
+        },
+        0);
+    return 0;
+}
+
 int EndSession(const std::wstring& program) {
     const std::vector<HWND> windows = TopLevelWindows(program);
     if (windows.empty()) return Fail("the program has no window");
@@ -381,6 +430,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"version") return PrintVersion(program);
     if (command == L"resources") return PrintResources(program);
     if (command == L"link") return PrintLink(program);
+    if (command == L"dialog") return PrintDialog(program);
     if (command == L"end-session") return EndSession(program);
     if (command == L"close-taskbar" || command == L"restore" || command == L"minimize-entry") {
         HWND taskbar = TaskbarWindow(program);

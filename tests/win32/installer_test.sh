@@ -237,9 +237,96 @@ case_portable() {
     [[ -z "$(reg_value HKCU DisplayName)" ]] || w32_fail "the zip's game wrote an Uninstall entry"
 }
 
+# page_shows NAME TEXT...: waits for the wizard's page that shows every
+# text (controls' class and text, one a line, as the probe reads them),
+# keeps a picture of it in W32_SCREENSHOTS when that is set, and sets PAGE
+# to what it shows.
+page_shows() {
+    local name=$1 deadline text missing window
+    shift
+    deadline=$(($(w32_now_ms) + 30000))
+    while :; do
+        PAGE=$(w32_probe dialog "$WIZARD") || PAGE=""
+        missing=""
+        for text in "$@"; do [[ "$PAGE" == *"$text"* ]] || { missing=$text; break; }; done
+        [[ -z "$missing" ]] && break
+        (($(w32_now_ms) < deadline)) || w32_fail "page $name: expected \"$missing\" on it within 30 s, got: $PAGE"
+        sleep 0.2
+    done
+    if [[ -n "${W32_SCREENSHOTS:-}" ]]; then
+        window=$(wizard_window)
+        timeout 10 import -window "$window" "png:$W32_TMP/page.png" &&
+            "$W32_CONVERT" "$W32_TMP/page.png" -strip "$W32_SCREENSHOTS/$name.png"
+    fi
+}
+
+# wizard_window: the wizard's X window; its title takes the page's
+# sub-caption after the program's name.
+wizard_window() {
+    local deadline=$(($(w32_now_ms) + 10000)) window
+    while :; do
+        window=$(timeout 10 xdotool search --onlyvisible --name "^$WIZARD" 2>/dev/null | head -n 1) || true
+        [[ -n "$window" ]] && { echo "$window"; return 0; }
+        (($(w32_now_ms) < deadline)) || w32_fail "no window named \"$WIZARD...\" within 10 s"
+        sleep 0.1
+    done
+}
+
+# next_page: the page's default button, as Enter presses it.
+next_page() { w32_key "$(wizard_window)" Return; }
+
+# The installer clicked through with Enter, page by page, as a player with
+# administrator rights sees it: the welcome, the licence, the choice of
+# users (for this user alone by default), the parts (the desktop link
+# chosen), the folder, the end with the game started from it; then the
+# uninstaller the entry names, page by page too.
+case_pages() {
+    local pid command
+    user_folders
+    WIZARD="Installation von Kistenflitz"
+    w32_launch pid "$SETUP"
+    page_shows installer-1-welcome "Willkommen zur Installation" "Kistenflitz $VERSION"
+    next_page
+    page_shows installer-2-licence "Lizenzabkommen" "Permission is hereby granted" "Copyright (c) "
+    next_page
+    page_shows installer-3-users "Installation für alle Benutzer dieses Computers [ ]" "Installation nur für mich [x]"
+    next_page
+    page_shows installer-4-parts "Komponenten auswählen"
+    next_page
+    page_shows installer-5-folder "Zielverzeichnis auswählen" "Edit: $USER_PROGRAMS"
+    next_page
+    page_shows installer-6-done "Kistenflitz jetzt starten [x]"
+    next_page
+    w32_expect_exit "$pid" 0 30 "the installer's last page"
+    # "Kistenflitz jetzt starten" started the game.
+    local deadline listing
+    deadline=$(($(w32_now_ms) + 20000))
+    until listing=$(w32_probe windows '\Programs\Kistenflitz\Kistenflitz.exe') &&
+        grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'visible=1'; do
+        (($(w32_now_ms) < deadline)) || w32_fail "the last page started no game: $listing"
+        sleep 0.2
+    done
+    w32_probe close-taskbar '\Programs\Kistenflitz\Kistenflitz.exe' >/dev/null
+    expect_installed "$USER_PROGRAMS"
+    expect_link "$USER_MENU" "$USER_PROGRAMS"
+    expect_link "$USER_DESKTOP" "$USER_PROGRAMS"
+    expect_entry HKCU "$USER_PROGRAMS" /CurrentUser
+
+    command=$(reg_value HKCU UninstallString)
+    [[ "$command" =~ ^REG_SZ\ \"([^\"]+)\"\ (.*)$ ]] || w32_fail "no UninstallString to run, got \"$command\""
+    WIZARD="Deinstallation von Kistenflitz"
+    # shellcheck disable=SC2086  # the switch
+    w32_launch pid "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]}
+    page_shows uninstaller-1-confirm "$USER_PROGRAMS"
+    next_page
+    page_shows uninstaller-2-done "Die Deinstallation wurde erfolgreich abgeschlossen." "&Beenden"
+    next_page
+    expect_gone HKCU "$USER_PROGRAMS" "$USER_MENU" "$USER_DESKTOP"
+}
+
 # --- the run --------------------------------------------------------------
 
-cases=(current_user all_users upgrade portable)
+cases=(current_user all_users upgrade portable pages)
 wanted=("$@")
 w32_log "making a fresh prefix in $W32_TMP"
 w32_make_prefix

@@ -158,6 +158,23 @@ expect_gone() {
 
 # --- the cases ------------------------------------------------------------
 
+# The installer is a 64-bit program (a 32-bit one would not start where
+# Windows has no 32-bit layer, and under a 64-bit Wine ends with 0 having
+# done nothing) and says who it is, in German.
+case_setup_file() {
+    local offset machine info expected
+    offset=$(od -An -tu4 -j 60 -N 4 "$SETUP" | tr -d ' ')
+    machine=$(od -An -tx2 -j $((offset + 4)) -N 2 "$SETUP" | tr -d ' ')
+    [[ "$(head -c 2 "$SETUP")" == MZ && "$machine" == 8664 ]] ||
+        w32_fail "the installer: expected a program for x86-64 (machine 8664), got machine $machine"
+    info=$(w32_probe version "Z:$SETUP") || w32_fail "the installer's version information: $info"
+    for expected in "ProductName=Kistenflitz" "ProductVersion=$VERSION" "CompanyName=$PUBLISHER" \
+        "FileDescription=Kistenflitz installieren"; do
+        grep -qxF "$expected" <<<"$info" || w32_fail "the installer's version information: expected \"$expected\", got: $info"
+    done
+    [[ "$info" == "language=0407 "* ]] || w32_fail "the installer's version information: expected German, got: $info"
+}
+
 case_current_user() {
     user_folders
     install
@@ -326,7 +343,7 @@ case_pages() {
 
 # --- the run --------------------------------------------------------------
 
-cases=(current_user all_users upgrade portable pages)
+cases=(setup_file current_user all_users upgrade portable pages)
 wanted=("$@")
 w32_log "making a fresh prefix in $W32_TMP"
 w32_make_prefix

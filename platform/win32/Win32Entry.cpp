@@ -40,8 +40,39 @@ namespace {
 constexpr int kExitHelp = 0;
 constexpr int kExitWrongOption = 2;
 
+// The usage is laid out in columns for a terminal's fixed-width letters; a
+// box wraps its lines in a proportional font. Each option goes on one line
+// with a tab before its description, and the lines that continue one join it.
+std::string BoxLayout(const std::string& text) {
+    std::string laidOut;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) {
+            laidOut += '\n';
+            continue;
+        }
+        if (indent > 2 && !laidOut.empty() && laidOut.back() == '\n') {
+            laidOut.back() = ' ';  // a continuation of the line before
+            laidOut += line.substr(indent) + '\n';
+            continue;
+        }
+        line.erase(0, indent);
+        if (indent > 0) {
+            const std::size_t gap = line.find("  ");
+            if (gap != std::string::npos) line = line.substr(0, gap) + '\t' + line.substr(line.find_first_not_of(' ', gap));
+        }
+        laidOut += line + '\n';
+    }
+    return laidOut;
+}
+
 int ShowCommandLine(const std::string& text, UINT icon, int exitCode) {
-    const std::wstring wide = WideFromUtf8(text);
+    const std::wstring wide = WideFromUtf8(BoxLayout(text));
     const std::wstring title = WideFromUtf8(ApplicationTitleFromPath(Win32ProgramPath()));
     MessageBoxW(nullptr, wide.c_str(), title.c_str(), MB_OK | icon);
     return exitCode;

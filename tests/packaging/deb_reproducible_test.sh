@@ -20,6 +20,11 @@ again=$build/out-again
 rm -rf "$again"
 cpack --config "$build/CPackConfig.cmake" -B "$again" >"$again.log" 2>&1 || { cat "$again.log" >&2; pkg_fail "cpack failed"; }
 name=$(basename "${debs[0]}")
+# Each packing dates its files by the last commit: one made since the first
+# packing dates the second otherwise, and says nothing about the build.
+if last=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null) && ((last > first)); then
+    pkg_fail "a commit was made after the first packing (at $(date -u -d "@$first")): pack both again"
+fi
 cmp "${debs[0]}" "$again/$name" || pkg_fail "$name differs between two packings"
 # The members' times are the last commit's, when the sources are a commit.
 if epoch=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null); then

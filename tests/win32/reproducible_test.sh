@@ -27,6 +27,11 @@ step cmake --build "$build" -j "$(nproc)" --target Kistenflitz
 rm -rf "$build/packages"
 step cpack --config "$build/CPackConfig.cmake" -B "$build/packages"
 
+# Each packing dates its files by the last commit: one made since the first
+# packing dates the second otherwise, and says nothing about the build.
+if last=$(git -C "$sources" log -1 --format=%ct 2>/dev/null) && ((last > first)); then
+    fail "a commit was made after the first packing (at $(date -u -d "@$first")): pack both again"
+fi
 cmp "$exe" "$build/Kistenflitz.exe" || fail "Kistenflitz.exe differs between two builds"
 for file in "$packages"/*-Setup.exe "$packages"/*-win64.zip; do
     name=$(basename "$file")

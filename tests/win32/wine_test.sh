@@ -393,12 +393,15 @@ case_usage_box() {
         # shellcheck disable=SC2086  # an option and its value
         w32_launch pid "$W32_GAME" ${options%=*}
         box=$(w32_probe box Kistenflitz) || w32_fail "${options%=*}: no box: $box"
-        [[ "$box" == *"--scale S"*"--ppi N"* && "$box" == *"Kistenflitz.exe"* ]] ||
-            w32_fail "${options%=*}: expected the usage with --scale S and --ppi N in the box, got: $box"
+        # One line an option, a tab before its description, as a box
+        # shows columns.
+        [[ "$box" == *"Aufruf: Kistenflitz.exe [--scale S] [--ppi N]"$'\n'"--scale S"$'\t'"das Fenster"*"..."*"); sonst"* &&
+            "$box" == *$'\n'"--help"$'\t'"diese Hilfe zeigen"* ]] ||
+            w32_fail "${options%=*}: expected the German usage in the box, got: $box"
         [[ "$box" == *"icon=1"* && "$box" == *"buttons=OK"* ]] || w32_fail "${options%=*}: expected an icon and OK, got: $box"
         if [[ "$expected" == 2 ]]; then
             command=${options%=*}
-            [[ "$box" == *"${command##* }"* ]] || w32_fail "${options%=*}: expected the box to name what is wrong, got: $box"
+            [[ "$box" == *"${command%% *} erwartet "*"${command##* }"* ]] || w32_fail "${options%=*}: expected the box to name what is wrong, got: $box"
         fi
         window=$(w32_window_named Kistenflitz)
         w32_key "$window" Return

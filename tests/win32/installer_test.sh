@@ -53,11 +53,24 @@ user_folders() {
     ALL_DESKTOP='C:\users\Public\Desktop\Kistenflitz.lnk'
 }
 
+# reg_query KEY ARGUMENT...: what `reg query` says. A missing key or value
+# is said in words, so no words at all mean that reg did not run (a client
+# that meets the server as it ends, after the last program): it is asked
+# again.
+reg_query() {
+    local deadline=$(($(w32_now_ms) + 20000)) answer
+    while :; do
+        answer=$(w32_wine reg query "$@" 2>&1) || true
+        [[ -n "$answer" ]] && { echo "$answer"; return 0; }
+        (($(w32_now_ms) < deadline)) || w32_fail "reg query $* said nothing within 20 s"
+        sleep 0.2
+    done
+}
+
 # reg_value ROOT NAME: a value of the Uninstall entry as `reg query` shows
 # it ("REG_SZ text", "REG_DWORD 0x1"); empty when it is not there.
 reg_value() {
-    w32_wine reg query "$1\\$UNINSTALL_KEY" /v "$2" 2>/dev/null |
-        sed -n -E "s/^ +$2 +(REG_[A-Z_]+) +(.*)$/\\1 \\2/p" || true
+    reg_query "$1\\$UNINSTALL_KEY" /v "$2" | sed -n -E "s/^ +$2 +(REG_[A-Z_]+) +(.*)$/\\1 \\2/p"
 }
 
 # expect_entry ROOT FOLDER MODE: the Uninstall entry under ROOT, every value
@@ -77,7 +90,8 @@ expect_entry() {
     )
     for name in "${!values[@]}"; do
         got=$(reg_value "$root" "$name")
-        [[ "$got" == "${values[$name]}" ]] || w32_fail "$root entry's $name: expected \"${values[$name]}\", got \"$got\""
+        [[ "$got" == "${values[$name]}" ]] ||
+            w32_fail "$root entry's $name: expected \"${values[$name]}\", got \"$got\" in: $(reg_query "$root\\$UNINSTALL_KEY")"
     done
     # In KB, what the folder holds (the game and the uninstaller, > 1 MB).
     got=$(reg_value "$root" EstimatedSize)
@@ -221,7 +235,7 @@ case_upgrade() {
     [[ "$(reg_value HKCU DisplayVersion)" == "REG_SZ 0.9" ]] ||
         w32_fail "the earlier version's entry: expected 0.9, got \"$(reg_value HKCU DisplayVersion)\""
     install
-    entries=$(w32_wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' | grep -ci 'kistenflitz' || true)
+    entries=$(reg_query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' | grep -ci 'kistenflitz' || true)
     [[ "$entries" == 1 ]] || w32_fail "after the upgrade: expected one Uninstall entry, got $entries"
     expect_entry HKCU "$USER_PROGRAMS" /CurrentUser
     expect_installed "$USER_PROGRAMS"
@@ -343,6 +357,12 @@ case_pages() {
 
 # --- the run --------------------------------------------------------------
 
+# The prefix's server stays up for the whole case. Left to itself it ends
+# a moment after the last program, saving the registry as it goes, and a
+# program started then (reg, after the installer) can meet a new server that
+# read the registry before the old one had written it.
+server_up() { timeout 30 wineserver -p </dev/null >/dev/null 2>&1 || w32_fail "the prefix's server did not start"; }
+
 cases=(setup_file current_user all_users upgrade portable pages)
 wanted=("$@")
 w32_log "making a fresh prefix in $W32_TMP"
@@ -353,6 +373,7 @@ failed=0
 for name in "${cases[@]}"; do
     if ((${#wanted[@]} > 0)) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
     startMs=$(w32_now_ms)
+    server_up
     if (set -euo pipefail; "case_$name"); then
         ((++passed))
         w32_log "$name: passed ($(($(w32_now_ms) - startMs)) ms)"

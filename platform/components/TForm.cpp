@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "ComponentHost.h"
-#include "TButton.h"
 #include "TControl.h"
 
 namespace {
@@ -204,7 +203,7 @@ void TForm::RemoveControl(TControl* control) {
 
 void TForm::ControlHidden(TControl* control) {
     if (activeControl_ == control) SetActiveControl(nullptr);
-    if (auto* button = dynamic_cast<TButton*>(control)) button->SetPressed(false);
+    control->CancelMode();
 }
 
 void TForm::ControlMoved(TControl* control) { moved_.push_back(control); }

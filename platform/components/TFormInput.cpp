@@ -6,7 +6,6 @@
 
 #include "ComponentHost.h"
 #include "DoubleClick.h"
-#include "TButton.h"
 #include "TControl.h"
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -22,125 +21,77 @@ TControl* TForm::ControlAt(int x, int y) const {
 
 void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
     captured_ = ControlAt(x, y);
-    capturedByDoubleClick_ = false;
     // Each button is a window of its own; pictures and labels belong to the
     // form's window. Only two presses in the same window make a double-click.
-    auto* button = dynamic_cast<TButton*>(captured_);
-    const TComponent* window = button ? static_cast<TComponent*>(button) : this;
+    const TComponent* window = captured_ && captured_->IsWindowed() ? static_cast<TComponent*>(captured_) : this;
     ComponentHost* host = ComponentHost::Running();
     const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->Seam().DoubleClick());
     if (!captured_) return;
-    if (button) {
-        // A push button treats the second press of a double-click as a press.
-        SetActiveControl(button);
-        button->SetPressed(true);
-        return;
-    }
-    if (doubleClick) {
-        capturedByDoubleClick_ = true;
-        captured_->DblClick();
-    }
+    // A press on a control that is a window of its own gives it the focus.
+    if (captured_->IsWindowed()) SetActiveControl(captured_);
+    captured_->MouseDown(x, y, doubleClick);
 }
 
 void TForm::MouseMove(int x, int y) {
-    // The click rule is the release's; the face only follows the pointer.
-    if (auto* button = dynamic_cast<TButton*>(captured_))
-        button->SetPressed(button->Visible() && button->BoundsRect().Contains(x, y));
+    if (captured_) captured_->MouseMove(x, y);
 }
 
 void TForm::MouseUp(int x, int y) {
+    // The capture ends before the control acts, so that a handler that fails
+    // or opens a modal loop finds nothing held.
     TControl* target = captured_;
     captured_ = nullptr;
-    if (!target) return;
-    // The rectangle as it is now: a control that moved since the press counts
-    // only if the pointer lies inside its new place.
-    const bool inside = target->Visible() && target->BoundsRect().Contains(x, y);
-    if (auto* button = dynamic_cast<TButton*>(target)) {
-        button->SetPressed(false);
-        if (inside) button->Click();
-        return;
-    }
-    if (inside && !capturedByDoubleClick_) target->Click();
+    if (target) target->MouseUp(x, y);
 }
 
 void TForm::CancelCapture() {
-    if (auto* button = dynamic_cast<TButton*>(captured_)) button->SetPressed(false);
+    TControl* captured = captured_;
     captured_ = nullptr;
-    if (spaceHeld_ && activeControl_) activeControl_->SetPressed(false);
-    spaceHeld_ = false;
+    if (captured) captured->CancelMode();
+    if (activeControl_) activeControl_->CancelMode();
 }
 
 void TForm::KeyDown(Key key, bool shift) {
-    switch (key) {
-        case Key::Tab:
-            FocusNext(shift);
-            break;
-        case Key::Enter:
-            if (activeControl_ && activeControl_->Visible()) activeControl_->Click();
-            break;
-        case Key::Space:
-            if (activeControl_ && activeControl_->Visible()) {
-                spaceHeld_ = true;
-                activeControl_->SetPressed(true);
-            }
-            break;
-        case Key::Escape:
-            PressCancelButton();
-            break;
-        case Key::Other:
-            break;
+    if (key == Key::Tab) {
+        FocusNext(shift);
+        return;
     }
-}
-
-void TForm::PressCancelButton() {
+    if (activeControl_ && activeControl_->Visible() && activeControl_->KeyDown(key)) return;
     for (TControl* control : controls_)
-        if (auto* button = dynamic_cast<TButton*>(control); button && button->Cancel() && button->Visible()) {
-            button->Click();
-            return;
-        }
+        if (control->Visible() && control->DialogKey(key)) return;
 }
 
 void TForm::KeyUp(Key key) {
-    if (key != Key::Space || !spaceHeld_) return;
-    spaceHeld_ = false;
-    if (activeControl_ && activeControl_->Pressed()) {
-        activeControl_->SetPressed(false);
-        activeControl_->Click();
-    }
+    if (activeControl_) activeControl_->KeyUp(key);
 }
 
-void TForm::SetActiveControl(TButton* control) {
+void TForm::SetActiveControl(TControl* control) {
     if (control == activeControl_) return;
-    if (activeControl_) {
-        // A button held down by Space comes up when the focus leaves it.
-        if (spaceHeld_) activeControl_->SetPressed(false);
-        activeControl_->SetFocused(false);
-    }
-    spaceHeld_ = false;
+    if (activeControl_) activeControl_->FocusLost();
     activeControl_ = control;
-    if (activeControl_) activeControl_->SetFocused(true);
+    if (activeControl_) activeControl_->FocusGained();
 }
 
-std::vector<TButton*> TForm::TabOrderedButtons() const {
-    std::vector<TButton*> buttons;
+std::vector<TControl*> TForm::TabOrderedControls() const {
+    std::vector<TControl*> controls;
     for (TControl* control : controls_)
-        if (auto* button = dynamic_cast<TButton*>(control); button && button->Visible()) buttons.push_back(button);
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const TButton* a, const TButton* b) { return a->TabOrder() < b->TabOrder(); });
-    return buttons;
+        if (control->IsWindowed() && control->Visible()) controls.push_back(control);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return controls;
 }
 
 void TForm::FocusFirst() {
-    const auto buttons = TabOrderedButtons();
-    if (!buttons.empty()) SetActiveControl(buttons.front());
+    const auto controls = TabOrderedControls();
+    if (!controls.empty()) SetActiveControl(controls.front());
 }
 
 void TForm::FocusNext(bool backwards) {
-    const auto buttons = TabOrderedButtons();
-    if (buttons.empty()) return;
-    const auto current = std::find(buttons.begin(), buttons.end(), activeControl_);
-    const auto count = static_cast<std::ptrdiff_t>(buttons.size());
-    std::ptrdiff_t index = current == buttons.end() ? (backwards ? 0 : -1) : current - buttons.begin();
+    const auto controls = TabOrderedControls();
+    if (controls.empty()) return;
+    const auto current = std::find(controls.begin(), controls.end(), activeControl_);
+    const auto count = static_cast<std::ptrdiff_t>(controls.size());
+    std::ptrdiff_t index = current == controls.end() ? (backwards ? 0 : -1) : current - controls.begin();
     index = (index + (backwards ? count - 1 : 1)) % count;
-    SetActiveControl(buttons[static_cast<std::size_t>(index)]);
+    SetActiveControl(controls[static_cast<std::size_t>(index)]);
 }

@@ -100,10 +100,8 @@ TEST(MouseInput, OnlyTheLeftButtonClicks) {
     TestApp app;
     app.form->Show();
     app.form->log.clear();
-    SystemEvent down;
-    down.kind = SystemEvent::Kind::MouseDown;
+    SystemEvent down = HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseDown, 22, 22);
     down.button = 3;
-    down.x = down.y = 22;
     SystemEvent up = down;
     up.kind = SystemEvent::Kind::MouseUp;
     app.system.Push(down);
@@ -328,13 +326,9 @@ TEST_P(PressRules, DoubleClicksComeOnlyFromTwoPressesInOneWindow) {
     app.form->log.clear();
     const std::uint64_t start = app.system.NowMs();
     for (const auto& [ms, x, y] : c.presses) {
-        SystemEvent press;
-        press.kind = SystemEvent::Kind::MouseDown;
-        press.x = x;
-        press.y = y;
-        app.system.Schedule(start + static_cast<std::uint64_t>(ms), press);
-        press.kind = SystemEvent::Kind::MouseUp;
-        app.system.Schedule(start + static_cast<std::uint64_t>(ms), press);
+        const std::uint64_t at = start + static_cast<std::uint64_t>(ms);
+        app.system.Schedule(at, HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseDown, x, y));
+        app.system.Schedule(at, HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseUp, x, y));
     }
     app.Run(1000);
     EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;

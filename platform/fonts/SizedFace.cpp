@@ -94,8 +94,11 @@ hb_buffer_t* ShapingBuffer() {
 std::size_t PieceEnd(std::string_view text, std::size_t start) {
     if (text.size() - start <= kShapedPiece) return text.size();
     std::size_t end = start + kShapedPiece;
-    const std::size_t space = text.rfind(' ', end - 1);
-    if (space != std::string_view::npos && space >= start + kShapedPiece / 2) return space + 1;
+    // Only the piece's second half is searched: a search back to the text's
+    // start would make a long line without blanks cost its length squared.
+    const std::size_t half = start + kShapedPiece / 2;
+    const std::size_t space = text.substr(half, end - half).rfind(' ');
+    if (space != std::string_view::npos) return half + space + 1;
     // No space near: cut before a character's first byte.
     while (end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return end;

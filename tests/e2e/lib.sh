@@ -88,6 +88,10 @@ e2e_now_ms() { date +%s%3N; }
 # e2e_stop_xvfb in a trap.
 e2e_start_xvfb() { xvfb_start "$E2E_TMP" "${1:-1280x1024}" "${@:2}"; }
 
+# e2e_start_resetting_xvfb [WIDTHxHEIGHT [OPTION...]]: the same, with a server
+# that resets when its last client leaves (see xvfb_start_resetting).
+e2e_start_resetting_xvfb() { xvfb_start_resetting "$E2E_TMP" "${1:-1280x1024}" "${@:2}"; }
+
 e2e_stop_xvfb() {
     e2e_stop_window_manager
     xvfb_stop

@@ -36,9 +36,9 @@ kf_expect_window() {
     e2e_wait_for_pixel "$window" 0 0 008000 15000
 }
 
-# Without -noreset the server forgets the resources as soon as xrdb, its
-# only client, disconnects.
-e2e_start_xvfb 1280x1024 -noreset
+# The server keeps the resources after xrdb, its only client, has gone,
+# since it does not reset.
+e2e_start_xvfb 1280x1024
 echo "Xft.dpi: 192" | timeout 10 xrdb -merge || e2e_fail "xrdb could not set Xft.dpi"
 kf_expect_window "Xft.dpi 192" "1130 762"
 shot=$(e2e_capture "$window" xft-192-start)

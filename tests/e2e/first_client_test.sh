@@ -13,7 +13,7 @@ readonly STARTS=${2:-200}
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 e2e_begin_own_display "e2e first client" kf_kill_games Xvfb xdotool
-e2e_start_xvfb 1024x768 -audit 4
+e2e_start_resetting_xvfb 1024x768 -audit 4
 readonly AUDIT="$E2E_TMP/xvfb-1024x768.log"
 
 for ((start = 1; start <= STARTS; start++)); do

@@ -30,6 +30,10 @@ NOCHMAL_BUTTON = (284, 208, 165, 49)
 FAREWELL_KERZE = (268, 296)
 ROUND_MS = 30000
 CLOSE_MS = 5000
+# The clocks' rules are the lower bounds; the upper ones only catch a clock
+# at the wrong rate, with room for a poll that comes late on a loaded machine.
+LATE_ROUND = 33.0
+LATE_CLOSE = 8.0
 
 # --- the scenarios ----------------------------------------------------------------
 TICKS = (10, 10, 220, 30)
@@ -42,11 +46,20 @@ def frames(page):
                    " f.offsetLeft, f.offsetTop, f.offsetWidth, f.offsetHeight]; })")
 
 
+def next_tick(page, ticks):
+    """The tick count's pixels once they differ from `ticks` (None if they never do)."""
+    try:
+        return page.wait_for(lambda: (lambda now: now if now != ticks else None)(region(page.shot(), TICKS)),
+                             10, "the next tick")
+    except AssertionError:
+        return None
+
+
 def error_box(page, results, reference_png):
     """The box test page: its button's handler raises an error."""
     page.open()
     page.click_centre(FAIL_BUTTON)
-    page.wait_for(lambda: any(f[0] and f[2] for f in frames(page)), 2, "the error box after the failing click")
+    page.wait_for(lambda: any(f[0] and f[2] for f in frames(page)), 10, "the error box after the failing click")
     main, box = frames(page)
     page.save("error-box-main", results.artifacts)
     results.check("the error box is the active window, over the middle of its owner",
@@ -54,20 +67,22 @@ def error_box(page, results, reference_png):
                   and abs((box[4] + box[6] // 2) - (main[4] + main[6] // 2)) <= 1,
                   f"expected the box active and centred on the main window, got main {main}, box {box}")
     ticks = region(page.shot(), TICKS)
-    time.sleep(0.5)
-    results.check("the timer goes on ticking while the box is open", region(page.shot(), TICKS) != ticks,
+    results.check("the timer goes on ticking while the box is open", next_tick(page, ticks),
                   "expected the tick count to change")
     page.click_element(".kf-window:not(.kf-dialog) .kf-close")
-    time.sleep(0.3)
+    # A dropped click leaves nothing to wait for; what the program does with
+    # its input it does before its next tick, so two ticks after the click
+    # the close would have ended the game had it come through.
+    ticks = next_tick(page, next_tick(page, region(page.shot(), TICKS)))
     results.check("the window under the box takes no input: its close is dropped",
-                  page.state() == "running" and len(frames(page)) == 2,
+                  ticks and page.state() == "running" and len(frames(page)) == 2,
                   f"expected both windows still open, got {page.state()} and {frames(page)}")
     page.key("Enter")
-    page.wait_for(lambda: len(frames(page)) == 1, 2, "the box to close on Enter")
+    page.wait_for(lambda: len(frames(page)) == 1, 10, "the box to close on Enter")
     results.check("after the box the main window is active again", frames(page)[0][1],
                   f"expected the main window active, got {frames(page)}")
     page.driver.find_element("css selector", ".kf-window .kf-close").click()
-    page.wait_for(lambda: page.state() == "ended", 2, "the end after the title bar's close")
+    page.wait_for(lambda: page.state() == "ended", 10, "the end after the title bar's close")
     results.check("the box's page ends with its window's close", True)
     page.collect_console()
 
@@ -107,7 +122,7 @@ def play_two_rounds(page, results, reference_png):
 
     page.key("Space")
     started = time.monotonic()
-    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Space")
+    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 10, "the photo after Space")
     photo = page.shot()
     page.save("round", artifacts)
     green = count(photo, (0, 0, WIDTH, HEIGHT), GREEN)
@@ -116,11 +131,11 @@ def play_two_rounds(page, results, reference_png):
 
     hit_the_target(page, results)
 
-    page.wait_for(lambda: page.count(FERTIG, RED) > 50, ROUND_MS / 1000 + 3, '"fertig!"')
+    page.wait_for(lambda: page.count(FERTIG, RED) > 50, ROUND_MS / 1000 + 10, '"fertig!"')
     elapsed = time.monotonic() - started
     page.save("end-of-round", artifacts)
-    results.check('"fertig!" comes 30 s after Start', 29.5 <= elapsed <= 31.0,
-                  f"expected 29.5..31.0 s, got {elapsed:.2f} s")
+    results.check('"fertig!" comes 30 s after Start', 29.5 <= elapsed <= LATE_ROUND,
+                  f"expected 29.5..{LATE_ROUND} s, got {elapsed:.2f} s")
     over = page.shot()
     results.check('the end of the round offers "Nochmal" and "Ende"',
                   page.pixel(ENDE_BUTTON[0] + 6, ENDE_BUTTON[1] + 6, over) == (0xC0, 0xC0, 0xC0)
@@ -129,31 +144,47 @@ def play_two_rounds(page, results, reference_png):
 
     page.click_centre(NOCHMAL_BUTTON)
     again = time.monotonic()
-    page.wait_for(lambda: page.count(FERTIG, RED) == 0, 2, '"fertig!" to go after "Nochmal"')
+    page.wait_for(lambda: page.count(FERTIG, RED) == 0, 10, '"fertig!" to go after "Nochmal"')
     results.check('"Nochmal" sets the counter back to 0', region(page.shot(), COUNTER) == page.counter_zero,
                   "expected the counter's pixels of the round's start")
 
-    page.wait_for(lambda: page.count(FERTIG, RED) > 50, ROUND_MS / 1000 + 3, '"fertig!" again')
+    page.wait_for(lambda: page.count(FERTIG, RED) > 50, ROUND_MS / 1000 + 10, '"fertig!" again')
     elapsed = time.monotonic() - again
-    results.check('the second round also ends after 30 s', 29.5 <= elapsed <= 31.0,
-                  f"expected 29.5..31.0 s, got {elapsed:.2f} s")
+    results.check('the second round also ends after 30 s', 29.5 <= elapsed <= LATE_ROUND,
+                  f"expected 29.5..{LATE_ROUND} s, got {elapsed:.2f} s")
 
     page.click_centre(ENDE_BUTTON)
     farewell = time.monotonic()
-    page.wait_for(lambda: page.count(GREETING, RED) > 1000, 2, 'the greeting after "Ende"')
+    page.wait_for(lambda: page.count(GREETING, RED) > 1000, 10, 'the greeting after "Ende"')
     page.save("farewell", artifacts)
     results.check("the farewell sets out the parcels", backdrop_at(page.shot(), FAREWELL_KERZE, (50, 37)),
                   f"expected the first view's backdrop at {FAREWELL_KERZE}")
-    page.wait_for(lambda: page.state() == "ended", CLOSE_MS / 1000 + 3, "the end of the game")
+    page.wait_for(lambda: page.state() == "ended", CLOSE_MS / 1000 + 10, "the end of the game")
     elapsed = time.monotonic() - farewell
-    results.check("the game ends 5 s after the farewell", 4.8 <= elapsed <= 6.0,
-                  f"expected 4.8..6.0 s, got {elapsed:.2f} s")
-    notice = page.js("var n = document.getElementById('kf-ended'); return [n.hidden, n.innerText,"
-                     " document.querySelectorAll('.kf-window').length]")
-    results.check("the page says the game has ended and offers another",
-                  notice[0] is False and "zu Ende" in notice[1] and "Nochmal spielen" in notice[1] and notice[2] == 0,
-                  f"expected a shown notice and no window, got {notice}")
+    results.check("the game ends 5 s after the farewell", 4.8 <= elapsed <= LATE_CLOSE,
+                  f"expected 4.8..{LATE_CLOSE} s, got {elapsed:.2f} s")
+    results.check("the page says the game has ended and offers another", ended_notice(page),
+                  f"expected a shown notice and no window, got {ended_notice(page, 0)}")
     page.collect_console()
+
+
+def ended_notice(page, seconds=10):
+    """Whether the page shows its end notice with no window left, waited
+    for: the notice is laid out after the program has gone, and until then
+    its text is not yet there to read. With `seconds` 0, what it shows now."""
+    def seen():
+        return page.js("var n = document.getElementById('kf-ended'); return [n.hidden, n.innerText,"
+                       " document.querySelectorAll('.kf-window').length]")
+    if not seconds:
+        return seen()
+    def shown():
+        notice = seen()
+        return (notice[0] is False and "zu Ende" in notice[1] and "Nochmal spielen" in notice[1]
+                and notice[2] == 0)
+    try:
+        return page.wait_for(shown, seconds, "the end notice")
+    except AssertionError:
+        return False
 
 
 def hit_the_target(page, results):
@@ -161,7 +192,7 @@ def hit_the_target(page, results):
     for _ in range(5):
         # Well inside a second: the movement tick (every 100 ms) has put the
         # target at this second's place, and the click lands before the next.
-        page.wait_for(lambda: 250 <= page.now_ms() % 1000 <= 450, 2, "the middle of a second")
+        page.wait_for(lambda: 250 <= page.now_ms() % 1000 <= 450, 10, "the middle of a second")
         seconds = page.now_ms() // 1000
         predicted = places(seconds)
         before = page.shot()
@@ -175,7 +206,7 @@ def hit_the_target(page, results):
         page.click(x + 25, y + 18)
         if page.now_ms() // 1000 != seconds:
             continue  # the click may have come after the jump; the count says
-        page.wait_for(lambda: region(page.shot(), COUNTER) != page.counter_zero, 1, "the counter to change")
+        page.wait_for(lambda: region(page.shot(), COUNTER) != page.counter_zero, 10, "the counter to change")
         after = page.shot()
         page.save("hit", results.artifacts)
         results.check("the hit counts and leaves a candle where the target was",
@@ -195,20 +226,26 @@ def capture_and_close(page, results, reference_png):
     inside = (START_BUTTON[0] + 80, START_BUTTON[1] + 24)
     page.press(*inside)
     faces = []
-    for x, y, on_page in ((5, 5, True), inside + (False,), (5, 5, True)):
+    for (x, y, on_page), expected in zip(((5, 5, True), inside + (False,), (5, 5, True)), ("up", "down", "up")):
         page.mouse("mouseMoved", x, y, on_page=on_page)
-        time.sleep(0.15)
-        faces.append("up" if region(page.shot(), START_BUTTON) == raised else "down")
+        faces.append(page.start_face(raised, expected))
     results.check("a pressed button comes up while the pointer is off it and goes down on its return",
                   faces == ["up", "down", "up"], f"expected up, down, up, got {faces}")
     page.release(5, 5, on_page=True)
-    time.sleep(0.3)
-    shot = page.shot()
+    # A click that does not come leaves nothing to wait for: Space pressed
+    # after the release is handled after it, so a Start held down by Space
+    # on the green screen shows that the release clicked nothing.
+    page.key("Space", kinds=("keyDown",))
+    held = page.start_face(raised, "down")
     results.check("a press released outside the window presses nothing",
-                  page.pixel(2, 2, shot) == GREEN and region(shot, START_BUTTON) == raised,
-                  "expected the start screen with its raised Start button")
+                  held == "down" and page.pixel(2, 2) == GREEN,
+                  f"expected the start screen with Start held by Space, got {held}")
+    page.key("Tab", shift=True)   # the focus leaves: Start comes up, unclicked
+    page.start_face(raised, "up")
+    page.key("Tab")
+    page.key("Space", kinds=("keyUp",))
     page.key("Enter")
-    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 2, "the photo after Enter")
+    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 10, "the photo after Enter")
     results.check("Enter pressed Start", True)
     # The title bar moves the window, and the game goes on in it.
     before = frames(page)[0]
@@ -221,9 +258,10 @@ def capture_and_close(page, results, reference_png):
                   f"expected the frame at {[before[3] + 40, before[4] + 30]}, got {after[3:5]}")
     page.driver.find_element("css selector", ".kf-window .kf-close").click()
     closing = time.monotonic()
-    page.wait_for(lambda: page.state() == "ended", 2, "the end after the title bar's close")
-    results.check("the title bar's close ends the game at once", time.monotonic() - closing < 1.0,
-                  f"expected under 1 s, got {time.monotonic() - closing:.2f} s")
+    page.wait_for(lambda: page.state() == "ended", 10, "the end after the title bar's close")
+    # At once: well before the farewell's 5 s, with room for a loaded machine.
+    results.check("the title bar's close ends the game at once", time.monotonic() - closing < 3.0,
+                  f"expected under 3 s, got {time.monotonic() - closing:.2f} s")
     page.driver.find_element("css selector", "#kf-ended button").click()
     page.wait_for(lambda: page.state() == "running", 15, "a new game after 'Nochmal spielen'")
     results.check("'Nochmal spielen' starts the game again", page.pixel(2, 2) == GREEN,

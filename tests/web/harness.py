@@ -151,7 +151,7 @@ class Page:
     def open(self):
         self.driver.get(self.url)
         self.wait_for(lambda: self.state() == "running", 15, "the page to start the game")
-        self.wait_for(lambda: self.pixel(2, 2) == GREEN, 5, "the green start screen")
+        self.wait_for(lambda: self.pixel(2, 2) == GREEN, 10, "the green start screen")
 
     def quit(self):
         self.driver.quit()
@@ -202,6 +202,17 @@ class Page:
             var d = canvas.getContext('2d').getImageData(b[0], b[1], b[2], b[3]).data, n = 0;
             for (var i = 0; i < d.length; i += 4) if (d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2]) ++n;
             return n;""", list(box), list(colour))
+
+    def start_face(self, raised, expected, seconds=5):
+        """The Start button's face ("up" when its pixels are `raised`, else
+        "down"), waited for until it is `expected` or the deadline passed."""
+        def face():
+            shot = self.shot()
+            return "up" if shot and region(shot, START_BUTTON) == raised else "down"
+        try:
+            return self.wait_for(lambda: face() == expected and expected, seconds, f"Start {expected}")
+        except AssertionError:
+            return face()
 
     def now_ms(self):
         return self.js("return Date.now()")

@@ -77,7 +77,7 @@ def phone(page, results, reference_png):
         emulate(page, 390, 844)
         page.driver.get(page.url)
         page.wait_for(lambda: page.state() == "running", 15, "the game on the phone")
-        page.wait_for(lambda: logical_pixel(page, 2, 2) == GREEN, 5, "the start screen on the phone")
+        page.wait_for(lambda: logical_pixel(page, 10, 2) == GREEN, 5, "the start screen on the phone")
         g = geometry(page)
         scale = g["backing"][0] / WIDTH
         results.check("upright, the whole window is on the screen and its canvas in device pixels",
@@ -86,12 +86,12 @@ def phone(page, results, reference_png):
         save_screen(page, results.artifacts, "phone-portrait")
 
         tap(page, START_BUTTON[0] + 80, START_BUTTON[1] + 24)
-        page.wait_for(lambda: logical_pixel(page, 2, 2) != GREEN, 2, "the photo after a tap on Start")
+        page.wait_for(lambda: logical_pixel(page, 10, 2) != GREEN, 2, "the photo after a tap on Start")
         results.check("a tap on Start starts the round", True)
 
         hit = False
         for _ in range(5):
-            page.wait_for(lambda: 250 <= page.now_ms() % 1000 <= 450, 2, "the middle of a second")
+            page.wait_for(lambda: 250 <= page.now_ms() % 1000 <= 450, 10, "the middle of a second")
             seconds = page.now_ms() // 1000
             x, y = places(seconds)["Kerze"]
             before = area_print(page, COUNTER)
@@ -99,31 +99,46 @@ def phone(page, results, reference_png):
             if page.now_ms() // 1000 != seconds:
                 continue
             try:
-                page.wait_for(lambda: area_print(page, COUNTER) != before, 1, "the counter after the tap")
+                page.wait_for(lambda: area_print(page, COUNTER) != before, 10, "the counter after the tap")
                 hit = True
             except AssertionError:
                 pass
             break
         results.check("a tap on the parcel counts", hit, "expected the counter to change")
 
-        # Two quick taps beside the parcels: no zoom, no scrolling.
+        # Two quick taps beside the parcels: no zoom, no scrolling. Whether
+        # the browser would zoom it decides on its own clock, after the taps,
+        # and a zoom that has not come yet cannot be told from one that never
+        # comes; what keeps it away is the page's touch-action, asked for
+        # directly, and the taps are judged once the page has drawn twice.
         for _ in range(2):
             tap(page, 10, 370)
-            time.sleep(0.05)
-        time.sleep(0.4)
+            time.sleep(0.05)  # the gap between two fingers' taps, not a wait for a state
+        page.driver.execute_async_script("var done = arguments[0];"
+                                         "requestAnimationFrame(function () { requestAnimationFrame(done); });")
         g = geometry(page)
-        results.check("a double tap neither zooms nor moves the page", g["zoom"] == 1 and g["scrolled"] == [0, 0],
-                      f"expected zoom 1 and no scrolling, got {g['zoom']} and {g['scrolled']}")
+        actions = page.js("return ['body', '.kf-window'].map(function (s) {"
+                          " return getComputedStyle(document.querySelector(s)).touchAction; })")
+        results.check("a double tap neither zooms nor moves the page: the page takes no touch gesture",
+                      g["zoom"] == 1 and g["scrolled"] == [0, 0] and actions == ["none"] * 2,
+                      f"expected zoom 1, no scrolling and touch-action none, got {g['zoom']}, {g['scrolled']}, "
+                      f"{actions}")
 
         emulate(page, 844, 390)
-        page.wait_for(lambda: geometry(page)["backing"][0] != g["backing"][0], 3, "the window fitted anew")
-        time.sleep(0.3)  # the repaint at the new scale
-        g = geometry(page)
-        left, top, right, bottom = g["frame"]
-        centred = abs(left - (g["view"][0] - right)) <= 2
-        results.check("turned, the window is fitted anew, whole and centred",
-                      whole_and_dense(g) and centred and logical_pixel(page, 2, 2) != (0, 0, 0),
-                      f"expected the frame whole and centred in {g['view']}, got {g}")
+        page.wait_for(lambda: geometry(page)["backing"][0] != g["backing"][0], 10, "the window fitted anew")
+
+        def fitted():
+            g = geometry(page)
+            left, top, right, bottom = g["frame"]
+            centred = abs(left - (g["view"][0] - right)) <= 2
+            # Black is a canvas not yet painted at its new size.
+            return g if whole_and_dense(g) and centred and logical_pixel(page, 2, 2) != (0, 0, 0) else None
+        try:
+            g = page.wait_for(fitted, 10, "the window whole, centred and painted at its new scale")
+        except AssertionError:
+            g = None
+        results.check("turned, the window is fitted anew, whole and centred", g is not None,
+                      f"expected the frame whole and centred, got {geometry(page)}")
         save_screen(page, results.artifacts, "phone-landscape")
     finally:
         page.cdp("Emulation.clearDeviceMetricsOverride")

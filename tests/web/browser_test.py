@@ -17,8 +17,9 @@ import sys
 import tempfile
 import time
 
-from harness import GREEN, HEIGHT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, compare_with_desktop, count, places, region
+from harness import GREEN, HEIGHT, NOTICE_TEXT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, compare_with_desktop, count, places, region
 import phone
+import serve_probe
 import webapp
 
 RED = (0xFF, 0x00, 0x00)
@@ -170,11 +171,10 @@ def play_two_rounds(page, results, reference_png):
 
 def ended_notice(page, seconds=10):
     """Whether the page shows its end notice with no window left, waited
-    for: the notice is laid out after the program has gone, and until then
-    its text is not yet there to read. With `seconds` 0, what it shows now."""
+    for. With `seconds` 0, what it shows now."""
     def seen():
-        return page.js("var n = document.getElementById('kf-ended'); return [n.hidden, n.innerText,"
-                       " document.querySelectorAll('.kf-window').length]")
+        return page.js("var n = document.getElementById('kf-ended'); return [n.hidden, notice_text(n),"
+                       " document.querySelectorAll('.kf-window').length]".replace("notice_text(n)", NOTICE_TEXT))
     if not seconds:
         return seen()
     def shown():
@@ -280,6 +280,7 @@ def main():
         os.makedirs(artifacts, exist_ok=True)
     results = Results(artifacts)
     scratch = tempfile.mkdtemp(prefix="kf-web-test-")
+    os.chmod(scratch, 0o755)  # nginx's workers read the copies made here
     servers = {name: Server(os.path.join(build, name)) for name in ("site", "box-site")}
     page = None
     try:
@@ -302,7 +303,8 @@ def main():
         # What goes wrong on purpose must not count as the console's errors.
         errors = [entry for entry in page.console if entry.get("level") == "SEVERE"]
         results.check("no error in the browser's console", not errors, f"expected none, got {errors}")
-        for scenario, argument in ((webapp.new_build, os.path.join(build, "site")),
+        for scenario, argument in ((serve_probe.probe, os.path.join(build, "site")),
+                                   (webapp.new_build, os.path.join(build, "site")),
                                    (webapp.failures, os.path.join(build, "site")), (webapp.startup_box, build)):
             try:
                 scenario(page, results, argument, scratch)

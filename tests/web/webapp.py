@@ -6,7 +6,7 @@ import os
 import shutil
 import time
 
-from harness import GREEN, START_BUTTON, Server, region
+from harness import GREEN, NOTICE_TEXT, START_BUTTON, Server, region
 
 BUDGET = 350_000  # bytes on the wire for a first visit, everything the worker keeps included
 THEME = "rgb(58, 110, 143)"  # the page's colour, #3a6e8f
@@ -214,7 +214,7 @@ def failures(page, results, site, scratch):
     def notice_within(url, seconds=15.0):
         started = time.monotonic()
         page.driver.get(url)
-        shown = "var n = document.getElementById('kf-failed'); return n && !n.hidden ? n.innerText : ''"
+        shown = ("var n = document.getElementById('kf-failed'); return n && !n.hidden ? " + NOTICE_TEXT + " : ''")
         text = page.wait_for(lambda: page.state() == "failed" and page.js(shown), seconds,
                              f"the failure notice of {url}")
         return text, time.monotonic() - started

@@ -305,6 +305,7 @@ def main():
         results.check("no error in the browser's console", not errors, f"expected none, got {errors}")
         for scenario, argument in ((serve_probe.probe, os.path.join(build, "site")),
                                    (webapp.new_build, os.path.join(build, "site")),
+                                   (webapp.two_copies, os.path.join(build, "site")),
                                    (webapp.failures, os.path.join(build, "site")), (webapp.startup_box, build)):
             try:
                 scenario(page, results, argument, scratch)

@@ -54,8 +54,8 @@ def first_visit(page, results, reference_png):
     on_disk = sorted(os.path.relpath(os.path.join(folder, name), page.server_site).replace(os.sep, "/")
                      for folder, _, names_ in os.walk(page.server_site) for name in names_
                      if not name.endswith((".br", ".gz")) and name != "service-worker.js")
-    results.check("the worker keeps the whole site in one cache of this build",
-                  len(names) == 1 and names[0].startswith("kistenflitz-") and sorted(files) == on_disk,
+    results.check("the worker keeps the whole site in one cache named after its scope and build",
+                  len(names) == 1 and names[0].startswith(f"kistenflitz {page.url} ") and sorted(files) == on_disk,
                   f"expected one cache with {on_disk}, got {names} with {files}")
 
     headers = async_js(page, """
@@ -201,9 +201,61 @@ def new_build(page, results, site, scratch):
         after = page.wait_for(replaced, 20, "the second build's cache to replace the first")
         page.open()
         results.check("a new build's worker replaces the cache, and the next visit plays the new page",
-                      after[0].startswith("kistenflitz-second-") and "kf-second-build" in page.driver.page_source,
+                      after[0].startswith(f"kistenflitz {server.url} second-") and "kf-second-build" in page.driver.page_source,
                       f"expected one cache of the second build and its page, got {before} -> {after}")
     finally:
+        server.stop()
+
+
+def offline(page, on):
+    page.cdp("Network.enable")
+    page.cdp("Network.emulateNetworkConditions", offline=on, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+
+
+def licence_shown(page, url):
+    """The licence file opens as itself, not as the game's page."""
+    page.driver.get(url)
+    text = page.js("return document.body ? document.body.textContent : ''")  # innerText: see NOTICE_TEXT
+    return "Upstream-Name: comic-neue" in text and "Kistenflitz" not in text
+
+
+def plays(page, results, what):
+    page.open()
+    page.key("Space")
+    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 10, f"the photo after Space, {what}")
+    return True
+
+
+def two_copies(page, results, site, scratch):
+    """Two copies of the site on one origin, at /a/ and /b/: each worker
+    keeps its own cache and leaves the other's, and both play offline."""
+    folder = os.path.join(scratch, "two-copies")
+    for name in ("a", "b"):
+        shutil.copytree(site, os.path.join(folder, name))
+    server = Server(folder)
+    copies = [server.url + name + "/" for name in ("a", "b")]
+    try:
+        for url in copies:
+            page.url = url
+            page.open()
+            page.wait_for(lambda: worker_state(page) == "activated", 20, f"the worker of {url}")
+        names = sorted(cache_names(page))
+        results.check("two copies on one origin keep a cache each, named after their scopes",
+                      len(names) == 2 and all(name.startswith(f"kistenflitz {url} ") for name, url in zip(names, copies)),
+                      f"expected one cache for each of {copies}, got {names}")
+        licence = copies[0] + "fonts/fonts-comic-neue.copyright"
+        results.check("with the worker in charge the licence file opens as itself", licence_shown(page, licence),
+                      f"expected the licence's text at {licence}, got {page.driver.page_source[:200]!r}")
+        server.stop()
+        offline(page, True)
+        for url in copies:
+            page.url = url
+            results.check(f"offline, after both were visited, the copy at {url[len(server.url) - 1:]} plays",
+                          plays(page, results, f"offline at {url}"))
+        results.check("offline, the licence file opens from the worker's copy", licence_shown(page, licence),
+                      f"expected the licence's text at {licence}, got {page.driver.page_source[:200]!r}")
+    finally:
+        offline(page, False)
         server.stop()
 
 

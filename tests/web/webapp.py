@@ -272,21 +272,24 @@ def failures(page, results, site, scratch):
         return text, time.monotonic() - started
 
     text, elapsed = notice_within("file://" + os.path.join(os.path.abspath(site), "index.html"))
-    results.check("opened from a file, the page says why it cannot play and what to do",
-                  "als Datei geöffnet" in text and "tools/serve-web.sh" in text,
-                  f"expected the notice, got after {elapsed:.2f} s: {text!r}")
+    results.check("opened from a file, the page says that it must come from a web server, and the ways to serve it",
+                  "als Datei geöffnet" in text and "Webserver" in text and "python3 -m http.server" in text
+                  and "tools/serve-web.sh" in text and "Schrift" not in text and "Verbindung" not in text,
+                  f"expected the web server's reason and its ways, got after {elapsed:.2f} s: {text!r}")
 
-    cases = (("kistenflitz.js", "Das Programm (kistenflitz.js) kam nicht an"),
-             ("kistenflitz.*.wasm", "404"),
-             ("fonts/DejaVuSans.*.ttf", "Schriften"))
+    # Each missing file is named with the server's answer; none is blamed on the connection.
+    cases = (("kistenflitz.js", "Die Datei kistenflitz.js fehlt auf dem Server (Antwort 404)"),
+             ("kistenflitz.*.wasm", "fehlt auf dem Server (Antwort 404)"),
+             ("fonts/DejaVuSans.*.ttf", "fehlt auf dem Server (Antwort 404)"))
     for missing, said in cases:
         copy = os.path.join(scratch, "without-" + missing.replace("/", "-").replace("*", "x"))
         shutil.copytree(site, copy)
         folder, pattern = os.path.split(os.path.join(copy, missing))
         stem, extension = pattern.split("*") if "*" in pattern else (pattern, "")
-        for name in os.listdir(folder):
-            if name.startswith(stem) and (name.endswith(extension) or name[:-3].endswith(extension)):
-                os.remove(os.path.join(folder, name))
+        named = [name for name in os.listdir(folder) if name.startswith(stem) and extension in name]
+        for name in named:
+            os.remove(os.path.join(folder, name))
+        file = min(named, key=len)
         server = Server(copy)
         try:
             text, elapsed = notice_within(server.url)
@@ -294,9 +297,24 @@ def failures(page, results, site, scratch):
             text, elapsed = str(error), 99
         finally:
             server.stop()
-        results.check(f"without {missing} the page says what is missing and to reload",
-                      said in text and "neu laden" in text,
-                      f"expected {said!r} and the advice, got after {elapsed:.2f} s: {text!r}")
+        results.check(f"without {missing} the page says that {file} is missing on the server, and to reload",
+                      said in text and file in text and "neu laden" in text and "Verbindung" not in text,
+                      f"expected {said!r} with {file} and the advice, got after {elapsed:.2f} s: {text!r}")
+
+    # The connection gone once the page has come: the program's file never arrives.
+    server = Server(site)
+    try:
+        page.cdp("Network.enable")
+        page.cdp("Network.setBlockedURLs", urls=["*.wasm"])
+        text, elapsed = notice_within(server.url)
+    except AssertionError as error:
+        text, elapsed = str(error), 99
+    finally:
+        page.cdp("Network.setBlockedURLs", urls=[])
+        server.stop()
+    results.check("a connection lost on the way is named as such, with the file it was bringing",
+                  "Verbindung zum Server ist abgebrochen" in text and ".wasm" in text and "neu laden" in text,
+                  f"expected the lost connection and the wasm's name, got after {elapsed:.2f} s: {text!r}")
 
 
 def startup_box(page, results, build, scratch):

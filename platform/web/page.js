@@ -279,7 +279,10 @@ var kfPage = (function () {
     return handle;
   }
 
-  // The title bar moves its window within the page, as a title bar does on the desktop.
+  // The title bar moves its window within the page, as a title bar does on
+  // the desktop, and like a desktop's it stays within reach: a drag ends
+  // with the whole bar on the page (which does not scroll while the game
+  // runs), never under an edge where no finger finds it again.
   function draggable(record, bar) {
     var grip = null;
     bar.addEventListener('pointerdown', function (event) {
@@ -292,11 +295,19 @@ var kfPage = (function () {
     });
     bar.addEventListener('pointermove', function (event) {
       if (!grip) return;
-      placeFrame(record, Math.max(0, Math.round(event.clientX - grip.x)), Math.max(0, Math.round(event.clientY - grip.y)));
+      var room = kfFit.viewport(), frame = record.frame;
+      var foot = bar.getBoundingClientRect().bottom - frame.getBoundingClientRect().top;
+      placeFrame(record, within(Math.round(event.clientX - grip.x), room.width - frame.offsetWidth),
+                 within(Math.round(event.clientY - grip.y), Math.floor(room.height - foot)));
     });
     var release = function () { grip = null; };
     bar.addEventListener('pointerup', release);
     bar.addEventListener('pointercancel', release);
+  }
+
+  // `value` between 0 and `most` (0 when there is no room at all).
+  function within(value, most) {
+    return Math.max(0, Math.min(value, most));
   }
 
   // The loading notice waits under the main window (page_load.js) until

@@ -1,6 +1,7 @@
 // Speed of the work the game repeats: a movement tick, the repaint after a
 // jump, a whole-window repaint, a stretched picture, a font asked for again,
-// and building the window from its description.
+// building the window from its description, and what a caption of runaway
+// combining marks may cost.
 #include <benchmark/benchmark.h>
 
 #include "BmpDecoder.h"
@@ -8,6 +9,7 @@
 #include "HeadlessLoop.h"
 #include "Resources.h"
 #include "Surface.h"
+#include "TextLayout.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -105,6 +107,28 @@ void BM_CreateMainWindowFromDescription(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateMainWindowFromDescription)->Unit(benchmark::kMillisecond);
+// A caption of one letter and 520,000 combining acute accents (range 0), and
+// the same marks after a letter each sixteen (range 1), laid out and drawn
+// as a label shows it: the cost follows what is seen, not the marks stored.
+void BM_LayOutCombiningMarks(benchmark::State& state) {
+    constexpr int kMarks = 520'000;
+    const int cluster = state.range(0) == 0 ? kMarks : 16;
+    std::string caption;
+    for (int mark = 0; mark < kMarks; ++mark) {
+        if (mark % cluster == 0) caption += 'a';
+        caption += "\xCC\x81";  // U+0301
+    }
+    HeadlessSystem system;
+    const auto font = system.OpenTypeface(FontRequest{"Comic Sans MS", -11, false, false, false});
+    Surface surface(565, 381);
+    for (auto _ : state) {
+        for (const TextLine& line : LayOutText(caption, *font, 565, TAlignment::taLeftJustify, false))
+            font->DrawLine(surface, line.x, line.y, line.text, 0x000000, surface.Bounds());
+        // A changed caption each time: no cache answers the next measure.
+        caption.back() ^= 1;
+    }
+}
+BENCHMARK(BM_LayOutCombiningMarks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

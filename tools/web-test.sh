@@ -13,7 +13,12 @@ source tools/install-deps.sh
 kf_install_missing "${KF_WEB_PACKAGES[@]}"
 
 log=$(mktemp -t kf-web-build.XXXXXX)
-if ! { cmake --preset web && cmake --build --preset web -j"$(nproc)"; } >"$log" 2>&1; then
+# The page's fonts and icons first, one rule at a time from an empty folder:
+# a rule that writes into a folder it does not make fails here, whatever
+# order a parallel build happens to take.
+if ! { cmake --preset web && rm -rf build/web/web-assets &&
+    cmake --build --preset web --target kf_web_assets -j1 &&
+    cmake --build --preset web -j"$(nproc)"; } >"$log" 2>&1; then
     cat "$log"
     echo "web-test: the web build failed; no browser test was run" >&2
     echo "0 passed, 1 failed"

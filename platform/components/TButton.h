@@ -1,5 +1,6 @@
 // A push button in the system's look: clicks on a release over itself, and
-// on Enter or Space while it has the keyboard focus.
+// on Enter or Space while it has the keyboard focus. Its input rules are
+// its own; the form hands it the press, the moves and keys.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string value);
-    int TabOrder() const { return tabOrder_; }
+    int TabOrder() const override { return tabOrder_; }
     void SetTabOrder(int value);
     // Escape clicks the form's visible Cancel button.
     bool Cancel() const { return cancel_; }
@@ -24,10 +25,9 @@ public:
     void SetParentFont(bool value);
     TFont Font;
 
+    // Drawn pushed in; drawn with the focus dots.
     bool Pressed() const { return pressed_; }
-    void SetPressed(bool value);
     bool Focused() const { return focused_; }
-    void SetFocused(bool value);
     // Font changes made after creation must be announced.
     void FontChanged();
 
@@ -35,13 +35,27 @@ public:
     bool IsOpaque() const override { return true; }  // the face fills the whole rectangle
     void Paint(Surface& surface, const Rect& clip) override;
 
+    void MouseDown(int x, int y, bool doubleClick) override;
+    void MouseMove(int x, int y) override;
+    void MouseUp(int x, int y) override;
+    bool KeyDown(Key key) override;
+    void KeyUp(Key key) override;
+    bool DialogKey(Key key) override;
+    void FocusGained() override;
+    void FocusLost() override;
+    void CancelMode() override;
+
 private:
+    void SetPressed(bool value);
+    void SetFocused(bool value);
+
     std::string caption_;
     int tabOrder_ = -1;
     bool cancel_ = false;
     bool parentFont_ = false;
     bool pressed_ = false;
     bool focused_ = false;
+    bool spaceHeld_ = false;  // pressed by Space, which clicks when let go
 };
 
 inline constexpr PropertyEntry<TComponent> kButtonProperties[] = {

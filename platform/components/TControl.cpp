@@ -74,3 +74,24 @@ void TControl::Click() {
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }
+
+// A label or picture clicks on the release over itself and answers the
+// second press of a double-click at once; that press's release is no click.
+void TControl::MouseDown(int, int, bool doubleClick) {
+    pressedForDoubleClick_ = doubleClick;
+    if (doubleClick) DblClick();
+}
+
+void TControl::MouseMove(int, int) {}
+
+void TControl::MouseUp(int x, int y) {
+    if (UnderPointer(x, y) && !pressedForDoubleClick_) Click();
+}
+
+// Labels and pictures take no keys and never the focus.
+bool TControl::KeyDown(Key) { return false; }
+void TControl::KeyUp(Key) {}
+bool TControl::DialogKey(Key) { return false; }
+void TControl::FocusGained() {}
+void TControl::FocusLost() {}
+void TControl::CancelMode() {}

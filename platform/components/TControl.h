@@ -7,6 +7,7 @@
 #include "Geometry.h"
 #include "NamedValue.h"
 #include "Published.h"
+#include "System.h"
 #include "TComponent.h"
 
 class Surface;
@@ -62,11 +63,42 @@ public:
     virtual void Click();
     virtual void DblClick();
 
+    // Input, in logical client pixels. The form finds the control under the
+    // pointer or with the focus and hands the event on; it keeps the capture
+    // (the pressed control gets the moves and the release, wherever they
+    // are) and the focus. What the input means is the control's.
+    // A press on the control; `doubleClick` when it is the second of two in
+    // the same window (DoubleClick.h).
+    virtual void MouseDown(int x, int y, bool doubleClick);
+    // The pointer moved while the control holds the capture.
+    virtual void MouseMove(int x, int y);
+    // The release that ends the capture, over the control or anywhere else.
+    virtual void MouseUp(int x, int y);
+    // A key for the control with the focus; true when the control took it.
+    virtual bool KeyDown(Key key);
+    virtual void KeyUp(Key key);
+    // A key the focused control did not take, offered to each visible
+    // control in creation order until one takes it (Escape and Cancel).
+    virtual bool DialogKey(Key key);
+    // The keyboard focus: controls that are windows of their own take it,
+    // in the order of their TabOrder.
+    virtual int TabOrder() const { return 0; }
+    virtual void FocusGained();
+    virtual void FocusLost();
+    // Whatever is held down, by the mouse or by a key, comes up without a
+    // click: the window lost the focus, the control was hidden, or a modal
+    // loop begins.
+    virtual void CancelMode();
+
 protected:
     // Marks the control's whole rectangle for the next repaint.
     void Invalidate();
     // Copies the form's font into `font` (ParentFont); false without a form.
     bool TakeParentFont(TFont& font) const;
+    // Whether a release at x, y counts as over the control: the rectangle as
+    // it is now, so a control that moved since the press counts only if the
+    // pointer lies inside its new place, and a hidden one never.
+    bool UnderPointer(int x, int y) const { return visible_ && bounds_.Contains(x, y); }
 
 private:
     void MoveTo(const Rect& bounds);
@@ -75,6 +107,7 @@ private:
     Rect paintedBounds_;
     bool movePending_ = false;
     bool visible_ = true;
+    bool pressedForDoubleClick_ = false;  // the release of a double-click's press is no click
     TAlign align_ = TAlign::alNone;
     ControlParent* parent_ = nullptr;
 };

@@ -1,13 +1,10 @@
-// The form's window life, repaint bookkeeping and input routing.
+// The form's window life: its settings, its system window and client size,
+// its showing and closing, and the list of its controls.
 #include "TForm.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "ComponentHost.h"
-#include "DoubleClick.h"
-#include "Exception.h"
-#include "TButton.h"
 #include "TControl.h"
 
 namespace {
@@ -206,216 +203,12 @@ void TForm::RemoveControl(TControl* control) {
 
 void TForm::ControlHidden(TControl* control) {
     if (activeControl_ == control) SetActiveControl(nullptr);
-    if (auto* button = dynamic_cast<TButton*>(control)) button->SetPressed(false);
+    control->CancelMode();
 }
 
 void TForm::ControlMoved(TControl* control) { moved_.push_back(control); }
 
-void TForm::InvalidateMoves() {
-    for (TControl* control : moved_) {
-        if (!control->MovePending()) continue;
-        control->MoveRepainted();
-        InvalidateRect(control->PaintedBounds());
-        if (control->Visible()) InvalidateRect(control->BoundsRect());
-    }
-    moved_.clear();
-}
-
 void TForm::Realign() {
     for (TControl* control : controls_)
         if (control->Align() == TAlign::alClient) control->SetBounds(0, 0, clientWidth_, clientHeight_);
-}
-
-void TForm::InvalidateRect(const Rect& area) { dirty_.Mark(Intersect(area, ClientRect())); }
-
-bool TForm::CoveredAbove(std::size_t index, const Rect& deviceArea) const {
-    // Buttons lie above every label and picture; among those, later ones
-    // lie above earlier ones. Decided in device pixels, where a control
-    // paints exactly the pixels its mapped edges enclose.
-    const bool windowed = index < controls_.size() && controls_[index]->IsWindowed();
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const TControl* control = controls_[i];
-        const bool above = index >= controls_.size() ||
-                           (control->IsWindowed() ? (!windowed || i > index) : (!windowed && i > index));
-        if (above && control->Visible() && control->IsOpaque() &&
-            Intersect(scale_.ToDevice(control->BoundsRect()), deviceArea) == deviceArea)
-            return true;
-    }
-    return false;
-}
-
-void TForm::Repaint() {
-    InvalidateMoves();
-    if (dirty_.Empty() || !handle_) return;
-    struct ClearOnExit {
-        DirtyAreas& areas;
-        ~ClearOnExit() { areas.Clear(); }
-    } clear{dirty_};
-    deviceAreas_.clear();
-    std::exception_ptr failure;
-    for (const Rect& marked : dirty_.Areas()) {
-        // Widened to whole device pixels: a pixel that a logical area only
-        // touches is painted and presented as a whole, so nothing moving
-        // leaves a sliver of itself behind at a fractional scale.
-        const Rect area = Intersect(scale_.Cover(marked), surface_.Bounds());
-        if (area.IsEmpty()) continue;
-        deviceAreas_.push_back(area);
-        // What an opaque control above covers wholly is not painted at all.
-        if (!CoveredAbove(controls_.size(), area)) surface_.Fill(area, color_, area);
-        // Labels and pictures in creation order, then the buttons above them.
-        for (const bool windowed : {false, true}) {
-            for (std::size_t i = 0; i < controls_.size(); ++i) {
-                TControl* control = controls_[i];
-                if (!control->Visible() || control->IsWindowed() != windowed) continue;
-                const Rect clip = Intersect(area, scale_.ToDevice(control->BoundsRect()));
-                if (clip.IsEmpty() || CoveredAbove(i, clip)) continue;
-                // A control that fails to paint (its font cannot be had, say)
-                // does not leave the rest of the window unpainted: the first
-                // failure is reported once everything else is shown.
-                try {
-                    control->Paint(surface_, clip);
-                } catch (...) {
-                    if (!failure) failure = std::current_exception();
-                }
-            }
-        }
-    }
-    if (!deviceAreas_.empty()) Seam().Present(handle_, surface_, deviceAreas_);
-    if (failure) std::rethrow_exception(failure);
-}
-
-TControl* TForm::ControlAt(int x, int y) const {
-    for (const bool windowed : {true, false}) {
-        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-            TControl* control = *it;
-            if (control->IsWindowed() == windowed && control->Visible() && control->BoundsRect().Contains(x, y))
-                return control;
-        }
-    }
-    return nullptr;
-}
-
-void TForm::MouseDown(int x, int y, std::uint64_t timeMs) {
-    captured_ = ControlAt(x, y);
-    capturedByDoubleClick_ = false;
-    // Each button is a window of its own; pictures and labels belong to the
-    // form's window. Only two presses in the same window make a double-click.
-    auto* button = dynamic_cast<TButton*>(captured_);
-    const TComponent* window = button ? static_cast<TComponent*>(button) : this;
-    ComponentHost* host = ComponentHost::Running();
-    const bool doubleClick = host && host->DoubleClicks().Press(window, timeMs, x, y, host->Seam().DoubleClick());
-    if (!captured_) return;
-    if (button) {
-        // A push button treats the second press of a double-click as a press.
-        SetActiveControl(button);
-        button->SetPressed(true);
-        return;
-    }
-    if (doubleClick) {
-        capturedByDoubleClick_ = true;
-        captured_->DblClick();
-    }
-}
-
-void TForm::MouseMove(int x, int y) {
-    // The click rule is the release's; the face only follows the pointer.
-    if (auto* button = dynamic_cast<TButton*>(captured_))
-        button->SetPressed(button->Visible() && button->BoundsRect().Contains(x, y));
-}
-
-void TForm::MouseUp(int x, int y) {
-    TControl* target = captured_;
-    captured_ = nullptr;
-    if (!target) return;
-    // The rectangle as it is now: a control that moved since the press counts
-    // only if the pointer lies inside its new place.
-    const bool inside = target->Visible() && target->BoundsRect().Contains(x, y);
-    if (auto* button = dynamic_cast<TButton*>(target)) {
-        button->SetPressed(false);
-        if (inside) button->Click();
-        return;
-    }
-    if (inside && !capturedByDoubleClick_) target->Click();
-}
-
-void TForm::CancelCapture() {
-    if (auto* button = dynamic_cast<TButton*>(captured_)) button->SetPressed(false);
-    captured_ = nullptr;
-    if (spaceHeld_ && activeControl_) activeControl_->SetPressed(false);
-    spaceHeld_ = false;
-}
-
-void TForm::KeyDown(Key key, bool shift) {
-    switch (key) {
-        case Key::Tab:
-            FocusNext(shift);
-            break;
-        case Key::Enter:
-            if (activeControl_ && activeControl_->Visible()) activeControl_->Click();
-            break;
-        case Key::Space:
-            if (activeControl_ && activeControl_->Visible()) {
-                spaceHeld_ = true;
-                activeControl_->SetPressed(true);
-            }
-            break;
-        case Key::Escape:
-            PressCancelButton();
-            break;
-        case Key::Other:
-            break;
-    }
-}
-
-void TForm::PressCancelButton() {
-    for (TControl* control : controls_)
-        if (auto* button = dynamic_cast<TButton*>(control); button && button->Cancel() && button->Visible()) {
-            button->Click();
-            return;
-        }
-}
-
-void TForm::KeyUp(Key key) {
-    if (key != Key::Space || !spaceHeld_) return;
-    spaceHeld_ = false;
-    if (activeControl_ && activeControl_->Pressed()) {
-        activeControl_->SetPressed(false);
-        activeControl_->Click();
-    }
-}
-
-void TForm::SetActiveControl(TButton* control) {
-    if (control == activeControl_) return;
-    if (activeControl_) {
-        // A button held down by Space comes up when the focus leaves it.
-        if (spaceHeld_) activeControl_->SetPressed(false);
-        activeControl_->SetFocused(false);
-    }
-    spaceHeld_ = false;
-    activeControl_ = control;
-    if (activeControl_) activeControl_->SetFocused(true);
-}
-
-std::vector<TButton*> TForm::TabOrderedButtons() const {
-    std::vector<TButton*> buttons;
-    for (TControl* control : controls_)
-        if (auto* button = dynamic_cast<TButton*>(control); button && button->Visible()) buttons.push_back(button);
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const TButton* a, const TButton* b) { return a->TabOrder() < b->TabOrder(); });
-    return buttons;
-}
-
-void TForm::FocusFirst() {
-    const auto buttons = TabOrderedButtons();
-    if (!buttons.empty()) SetActiveControl(buttons.front());
-}
-
-void TForm::FocusNext(bool backwards) {
-    const auto buttons = TabOrderedButtons();
-    if (buttons.empty()) return;
-    const auto current = std::find(buttons.begin(), buttons.end(), activeControl_);
-    const auto count = static_cast<std::ptrdiff_t>(buttons.size());
-    std::ptrdiff_t index = current == buttons.end() ? (backwards ? 0 : -1) : current - buttons.begin();
-    index = (index + (backwards ? count - 1 : 1)) % count;
-    SetActiveControl(buttons[static_cast<std::size_t>(index)]);
 }

@@ -1,5 +1,5 @@
 // A top-level window: its own settings, the controls it shows in creation
-// order, the repaint bookkeeping, and the mouse and keyboard rules that route
+// order, the repaint bookkeeping, and the capture and focus by which it hands
 // input to its controls. Derived form classes add members and handlers and
 // declare them in ClassInfo() for the description reader.
 #pragma once
@@ -23,7 +23,6 @@
 #include "TFont.h"
 #include "TPicture.h"
 
-class TButton;
 class TControl;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -103,8 +102,9 @@ public:
 
     // Controls in creation order, which is also the stacking order.
     const std::vector<TControl*>& Controls() const { return controls_; }
-    TButton* ActiveControl() const { return activeControl_; }
-    void SetActiveControl(TButton* control);
+    // The control with the keyboard focus.
+    TControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TControl* control);
 
     // Repaint bookkeeping: areas to redraw at the next repaint.
     void InvalidateRect(const Rect& area) override;
@@ -125,11 +125,12 @@ public:
     void WindowScaleChanged(double scale, int deviceWidth, int deviceHeight);
 
     // Input in logical client pixels (the system's device pixels mapped
-    // through Scale()); `timeMs` on the system's
-    // clock decides, with the press before, whether a press is a double-click.
+    // through Scale()), handed on to the control under the pointer, the one
+    // that holds the capture or the one with the focus (TControl.h);
+    // `timeMs` on the system's clock decides, with the press before, whether
+    // a press is a double-click.
     void MouseDown(int x, int y, std::uint64_t timeMs);
-    // The pointer while the left button is held: a pressed button shows
-    // itself up while the pointer is off it and down again when it returns.
+    // The pointer while the left button is held.
     void MouseMove(int x, int y);
     void MouseUp(int x, int y);
     void KeyDown(Key key, bool shift);
@@ -169,10 +170,9 @@ private:
     TControl* ControlAt(int x, int y) const;
     void InvalidateMoves();
     bool CoveredAbove(std::size_t index, const Rect& deviceArea) const;
-    std::vector<TButton*> TabOrderedButtons() const;
+    std::vector<TControl*> TabOrderedControls() const;
     void FocusFirst();
     void FocusNext(bool backwards);
-    void PressCancelButton();
 
     std::string caption_;
     int left_ = 0;
@@ -199,10 +199,8 @@ private:
     int deviceHeight_ = 0;
     Surface surface_;
 
-    TControl* captured_ = nullptr;
-    bool capturedByDoubleClick_ = false;
-    TButton* activeControl_ = nullptr;
-    bool spaceHeld_ = false;
+    TControl* captured_ = nullptr;  // the pressed control, until the release
+    TControl* activeControl_ = nullptr;
 };
 
 // The stored properties of every form; a form class adds members and

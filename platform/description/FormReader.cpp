@@ -51,8 +51,10 @@ constexpr Range kFontHeight{-LargestFontHeight, LargestFontHeight, "für Schrift
 constexpr Range kPixelsPerInch{24, 1200, "für Pixel je Zoll"};
 constexpr Range kTextHeight{1, 1000, "für Zeilenhöhen in Pixeln"};
 constexpr Range kClientExtent{0, 16384, "für die Client-Fläche eines Fensters"};
-// 256 MiB of surface: more than an 8K screen (33 million pixels) shows.
-constexpr std::int64_t kLargestClientArea = std::int64_t{1} << 26;
+// 64 MiB of surface at four bytes a pixel, twice what a 4K screen shows
+// (8.3 million pixels): the largest description a program accepts stays
+// within 128 MB in all.
+constexpr Range kClientArea{0, 1 << 24, "Pixel für die Client-Fläche eines Fensters"};
 
 std::string Outside(const Range& range) {
     return "außerhalb des Bereichs " + std::to_string(range.lowest) + " bis " + std::to_string(range.highest) + " " +
@@ -65,7 +67,7 @@ std::string OutOfRange(std::int64_t value, const Range& range) {
 
 std::string ClientAreaTooLarge(std::int64_t width, std::int64_t height) {
     return "die Client-Fläche " + std::to_string(width) + " × " + std::to_string(height) + " hätte " +
-           std::to_string(width * height) + " Pixel, mehr als die erlaubten " + std::to_string(kLargestClientArea);
+           std::to_string(width * height) + " Pixel, mehr als die erlaubten " + std::to_string(kClientArea.highest);
 }
 
 // The entry of `published` or of a class it derives from that reads the
@@ -231,7 +233,7 @@ private:
     // Refused at the property that completes the size, before any surface
     // of that size exists.
     void CheckClientArea(const DescriptionProperty& property) const {
-        if (std::int64_t{clientWidth_} * clientHeight_ > kLargestClientArea)
+        if (std::int64_t{clientWidth_} * clientHeight_ > kClientArea.highest)
             Fail(property.value.position, ClientAreaTooLarge(clientWidth_, clientHeight_));
     }
 
@@ -385,7 +387,7 @@ void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::v
     }
     const int clientWidth = byLine(form.ClientWidth(), kClientExtent, "ClientWidth", Subject(root));
     const int clientHeight = byLine(form.ClientHeight(), kClientExtent, "ClientHeight", Subject(root));
-    if (std::int64_t{clientWidth} * clientHeight > kLargestClientArea)
+    if (std::int64_t{clientWidth} * clientHeight > kClientArea.highest)
         byLine.Refuse(Subject(root), ClientAreaTooLarge(clientWidth, clientHeight));
 
     for (const Scaled& scaled : results) {

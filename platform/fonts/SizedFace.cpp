@@ -23,6 +23,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CappedClusters.h"
 #include "Exception.h"
 
 namespace {
@@ -94,8 +95,11 @@ hb_buffer_t* ShapingBuffer() {
 std::size_t PieceEnd(std::string_view text, std::size_t start) {
     if (text.size() - start <= kShapedPiece) return text.size();
     std::size_t end = start + kShapedPiece;
-    const std::size_t space = text.rfind(' ', end - 1);
-    if (space != std::string_view::npos && space >= start + kShapedPiece / 2) return space + 1;
+    // Only the piece's second half is searched: a search back to the text's
+    // start would make a long line without blanks cost its length squared.
+    const std::size_t half = start + kShapedPiece / 2;
+    const std::size_t space = text.substr(half, end - half).rfind(' ');
+    if (space != std::string_view::npos) return half + space + 1;
     // No space near: cut before a character's first byte.
     while (end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return end;
@@ -269,6 +273,7 @@ const SizedFace::GlyphImage* SizedFace::ImageOf(unsigned index) {
 template <typename Visit>
 bool SizedFace::ForEachGlyph(std::string_view text, Visit&& visit) {
     hb_buffer_t* buffer = ShapingBuffer();
+    CappedClusters clusters;
     std::int64_t x = 0;
     std::int64_t y = 0;
     for (std::size_t start = 0; start < text.size();) {
@@ -276,8 +281,16 @@ bool SizedFace::ForEachGlyph(std::string_view text, Visit&& visit) {
         hb_buffer_clear_contents(buffer);
         hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
         hb_buffer_set_script(buffer, HB_SCRIPT_UNKNOWN);
-        hb_buffer_add_utf8(buffer, text.data() + start, static_cast<int>(end - start), 0,
-                           static_cast<int>(end - start));
+        // The piece is the text the shaper sees, so a piece with nothing
+        // left out is shaped exactly as a whole piece always was.
+        const char* piece = text.data() + start;
+        const int pieceLength = static_cast<int>(end - start);
+        const bool anything = clusters.KeepRuns(text, start, end, [&](std::size_t first, std::size_t last) {
+            hb_buffer_add_utf8(buffer, piece, pieceLength, static_cast<unsigned>(first - start),
+                               static_cast<int>(last - first));
+        });
+        start = end;
+        if (!anything) continue;  // marks past their cluster's cap alone: nothing to draw
         hb_shape(shaper_, buffer, nullptr, 0);
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -290,7 +303,6 @@ bool SizedFace::ForEachGlyph(std::string_view text, Visit&& visit) {
             x += position.x_advance;
             y += position.y_advance;
         }
-        start = end;
     }
     // The pen's end counts for the width, so that blanks take their room.
     return visit(~0u, x, y);

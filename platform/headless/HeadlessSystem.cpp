@@ -170,31 +170,25 @@ std::unique_ptr<Typeface> HeadlessSystem::OpenTypeface(const FontRequest& reques
     return OpenSystemTypeface(request);
 }
 
-void HeadlessSystem::Press(int x, int y, WindowHandle target) {
+SystemEvent HeadlessSystem::PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target) {
     SystemEvent event;
-    event.kind = SystemEvent::Kind::MouseDown;
+    event.kind = kind;
     event.window = target;
     event.x = x;
     event.y = y;
-    Push(event);
+    return event;
+}
+
+void HeadlessSystem::Press(int x, int y, WindowHandle target) {
+    Push(PointerEvent(SystemEvent::Kind::MouseDown, x, y, target));
 }
 
 void HeadlessSystem::Release(int x, int y, WindowHandle target) {
-    SystemEvent event;
-    event.kind = SystemEvent::Kind::MouseUp;
-    event.window = target;
-    event.x = x;
-    event.y = y;
-    Push(event);
+    Push(PointerEvent(SystemEvent::Kind::MouseUp, x, y, target));
 }
 
 void HeadlessSystem::Move(int x, int y, WindowHandle target) {
-    SystemEvent event;
-    event.kind = SystemEvent::Kind::MouseMove;
-    event.window = target;
-    event.x = x;
-    event.y = y;
-    Push(event);
+    Push(PointerEvent(SystemEvent::Kind::MouseMove, x, y, target));
 }
 
 void HeadlessSystem::LoseFocus(WindowHandle target) {

@@ -70,6 +70,9 @@ public:
     // Runs `action` from inside the loop once virtual time reaches `atMs`
     // (for looking at what a modal loop shows while it runs).
     void At(std::uint64_t atMs, std::function<void()> action);
+    // A left-button event at x, y in the window's client device pixels (the
+    // main window for 0), for a test that schedules its own.
+    static SystemEvent PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target = 0);
     void Press(int x, int y, WindowHandle target = 0);
     // The pointer with the left button held.
     void Move(int x, int y, WindowHandle target = 0);

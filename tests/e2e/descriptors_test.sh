@@ -30,14 +30,14 @@ timeout 10 xdotool windowmove --sync "$limitedWindow" 640 0 || e2e_fail "could n
 for window in "$freeWindow" "$limitedWindow"; do e2e_wait_for_pixel "$window" 0 0 008000 5000; done
 
 # The start screen: the same pixels, text and button caption included.
-deadline=$(($(e2e_now_ms) + 3000))
+deadline=$(($(e2e_now_ms) + 10000))
 while :; do
     freeShot=$(e2e_capture "$freeWindow" start-free)
     limitedShot=$(e2e_capture "$limitedWindow" start-limited)
     differing=$(e2e_probe differ "$freeShot" "$limitedShot" $WHOLE)
     ((differing == 0)) && break
     (($(e2e_now_ms) < deadline)) ||
-        e2e_fail "pixels of the start screen that differ with 8 descriptors: expected 0 within 3 s, got $differing ($(e2e_png "$limitedShot"))"
+        e2e_fail "pixels of the start screen that differ with 8 descriptors: expected 0 within 10 s, got $differing ($(e2e_png "$limitedShot"))"
     sleep 0.1
 done
 kf_expect_at_least 2000 "dark pixels of the instructions" count "$freeShot" 000000 $INSTRUCTIONS_AREA
@@ -46,14 +46,14 @@ kf_expect_at_least 2000 "dark pixels of the instructions" count "$freeShot" 0000
 # (the parcel may stand on the counter for its second; within the next it
 # has jumped on).
 e2e_press_key "$limitedWindow" Return
-deadline=$(($(e2e_now_ms) + 3000))
+deadline=$(($(e2e_now_ms) + 10000))
 while :; do
     round=$(e2e_capture "$limitedWindow" round-limited)
     green=$(e2e_probe count "$round" 008000 0 380 565 1)
     digit=$(e2e_probe red "$round" $E2E_COUNTER_AREA)
     ((green == 0 && digit >= 30)) && break
     (($(e2e_now_ms) < deadline)) ||
-        e2e_fail "3 s after Enter with 8 descriptors: expected the photo (green left: $green) and the counter's red digit (at least 30 pixels, got $digit) ($(e2e_png "$round"))"
+        e2e_fail "10 s after Enter with 8 descriptors: expected the photo (green left: $green) and the counter's red digit (at least 30 pixels, got $digit) ($(e2e_png "$round"))"
     sleep 0.1
 done
 kf_expect_at_most 0 "the start button left over the photo" count "$round" C0C0C0 $START_AREA

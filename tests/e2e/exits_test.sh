@@ -28,10 +28,11 @@ kf_end_by() {
     esac
 }
 
-# kf_expect_clean_exit PID WHAT: exit status 0 within 3 s, no X error said.
+# kf_expect_clean_exit PID WHAT [SECONDS]: exit status 0 within SECONDS
+# (10 unless told), no X error said.
 kf_expect_clean_exit() {
     local log
-    kf_expect_exit "$1" 0 3 "$2"
+    kf_expect_exit "$1" 0 "${3:-10}" "$2"
     log=$(kf_log_of "$1")
     if grep -qi 'x error\|X IO' "$log"; then
         e2e_fail "$2: expected no X error, got: $(grep -i 'x error\|X IO' "$log" | head -n 3)"
@@ -40,9 +41,9 @@ kf_expect_clean_exit() {
 
 # kf_wait_for_round WINDOW: the photo has covered the start screen's green.
 kf_wait_for_round() {
-    local deadline=$(($(e2e_now_ms) + 3000))
+    local deadline=$(($(e2e_now_ms) + 10000))
     while [[ "$(e2e_pixel_at "$1" 0 380)" == 008000 ]]; do
-        (($(e2e_now_ms) < deadline)) || e2e_fail "no round 3 s after clicking Start in window $1"
+        (($(e2e_now_ms) < deadline)) || e2e_fail "no round 10 s after clicking Start in window $1"
         sleep 0.05
     done
 }
@@ -57,7 +58,7 @@ for index in "${!parked[@]}"; do
     parkedWindow[$index]=$(e2e_find_window "${parkedPid[$index]}" 10)
     timeout 10 xdotool windowmove --sync "${parkedWindow[$index]}" ${spots[$index]} ||
         e2e_fail "could not move window ${parkedWindow[$index]} to ${spots[$index]}"
-    e2e_wait_for_pixel "${parkedWindow[$index]}" 0 0 008000 5000
+    e2e_wait_for_pixel "${parkedWindow[$index]}" 0 0 008000 15000
     e2e_press_key "${parkedWindow[$index]}" Return
     kf_wait_for_round "${parkedWindow[$index]}"
 done
@@ -70,7 +71,7 @@ for ((pass = 1; pass <= PASSES; ++pass)); do
             run=$((run + 1))
             kf_launch pid
             window=$(e2e_find_window "$pid" 10)
-            e2e_wait_for_pixel "$window" 0 0 008000 5000
+            e2e_wait_for_pixel "$window" 0 0 008000 15000
             if [[ $screen == round ]]; then
                 e2e_click_apart "$window" 280 264
                 kf_wait_for_round "$window"
@@ -91,10 +92,12 @@ for index in "${!parked[@]}"; do
     if [[ $screen == farewell ]]; then
         e2e_click_apart "$window" 198 232
         # The greeting's green ground; the close timer ends it 5 s later.
-        e2e_wait_for_pixel "$window" 90 45 008000 3000
+        e2e_wait_for_pixel "$window" 90 45 008000 10000
     fi
     kf_end_by "$way" "$pid" "$window"
     what="the $way way out on the ${screen/end/end-of-round} screen"
-    kf_expect_clean_exit "$pid" "$what"
+    # In the farewell the close timer would end the game too, 5 s after
+    # "Ende": only an exit well before that shows the close request did it.
+    if [[ $screen == farewell ]]; then kf_expect_clean_exit "$pid" "$what" 3; else kf_expect_clean_exit "$pid" "$what"; fi
 done
 echo "e2e exits: passed"

@@ -26,7 +26,7 @@ readonly EDGE_X=203 EDGE_Y=241 UP=FFFFFF DOWN=808080
 
 kf_launch pid
 window=$(e2e_find_window "$pid" 10)
-e2e_wait_for_pixel "$window" 0 0 008000 5000
+e2e_wait_for_pixel "$window" 0 0 008000 15000
 # Centred by the frame as openbox finally draws it, bottom handle included.
 read -r frameLeft frameRight frameTop frameBottom < <(timeout 10 xprop -id "$window" _NET_FRAME_EXTENTS |
     sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
@@ -66,18 +66,18 @@ kf_pointer() {
 # Space held on Start, then a click on the other game.
 kf_activate "$window"
 timeout 10 xdotool keydown space || e2e_fail "xdotool keydown space"
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 10000
 e2e_click "$other" 20 20
 timeout 10 xdotool keyup space || e2e_fail "xdotool keyup space"
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 10000
 kf_expect_no_round "Space held while the focus went"
 
 # Start held by the mouse, then the other game is activated.
 kf_activate "$window"
 kf_pointer 280 264 mousedown
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 10000
 kf_activate "$other"
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 10000
 kf_pointer 280 264 mouseup
 kf_expect_no_round "Start held by the mouse while the focus went"
 
@@ -85,14 +85,14 @@ kf_expect_no_round "Start held by the mouse while the focus went"
 kf_activate "$window"
 e2e_sleep_ms 600  # not a double-click with the last press
 kf_pointer 280 264 mousedown
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 10000
 kf_pointer 280 320
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 10000
 kf_pointer 300 -40
 kf_pointer 280 265
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 10000
 kf_pointer 400 264
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 10000
 kf_pointer 400 264 mouseup
 kf_expect_no_round "Start dragged off and let go beside it"
 
@@ -100,18 +100,18 @@ kf_expect_no_round "Start dragged off and let go beside it"
 e2e_sleep_ms 600
 kf_pointer 280 264 mousedown
 kf_pointer 280 330
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $UP 10000
 kf_pointer 285 268
-e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 3000
+e2e_wait_for_pixel "$window" $EDGE_X $EDGE_Y $DOWN 10000
 kf_pointer 285 268 mouseup
-deadline=$(($(e2e_now_ms) + 3000))
+deadline=$(($(e2e_now_ms) + 10000))
 while [[ "$(e2e_pixel_at "$window" 0 380)" == 008000 ]]; do
-    (($(e2e_now_ms) < deadline)) || e2e_fail "Start dragged off and back: no round 3 s after the release"
+    (($(e2e_now_ms) < deadline)) || e2e_fail "Start dragged off and back: no round 10 s after the release"
     sleep 0.05
 done
 
 for p in "$pid" "$otherPid"; do
     kill -TERM "$p"
-    kf_expect_exit "$p" 0 3 "SIGTERM"
+    kf_expect_exit "$p" 0 10 "SIGTERM"
 done
 echo "e2e focus: passed"

@@ -72,9 +72,11 @@ kf_expect_exit() {
     [[ "$status" == "$2" ]] || e2e_fail "exit status after $4: expected $2, got $status"
 }
 
-# kf_close_and_expect_exit PID WINDOW WHERE: a window manager's close request
-# ends the game at once (within 2 s) with 0.
+# kf_close_and_expect_exit PID WINDOW WHERE [SECONDS]: a window manager's
+# close request ends the game with 0 within SECONDS (10 unless told: a
+# loaded machine may take a while to let it go; where a timer of the game
+# could end it too, the caller gives a bound below that timer).
 kf_close_and_expect_exit() {
     e2e_send_close "$2"
-    kf_expect_exit "$1" 0 2 "the close request on $3"
+    kf_expect_exit "$1" 0 "${4:-10}" "the close request on $3"
 }

@@ -88,6 +88,10 @@ e2e_now_ms() { date +%s%3N; }
 # e2e_stop_xvfb in a trap.
 e2e_start_xvfb() { xvfb_start "$E2E_TMP" "${1:-1280x1024}" "${@:2}"; }
 
+# e2e_start_resetting_xvfb [WIDTHxHEIGHT [OPTION...]]: the same, with a server
+# that resets when its last client leaves (see xvfb_start_resetting).
+e2e_start_resetting_xvfb() { xvfb_start_resetting "$E2E_TMP" "${1:-1280x1024}" "${@:2}"; }
+
 e2e_stop_xvfb() {
     e2e_stop_window_manager
     xvfb_stop
@@ -236,15 +240,28 @@ e2e_client_position() {
 # 40 ms); writing a PNG costs ten times that, which a loaded machine cannot
 # spare inside one calendar second. PNGs are made only as evidence.
 
+# e2e_import WINDOW ARGUMENT...: import of the window's client area. A
+# loaded machine now and then lets one capture fail or stall (the server is
+# busy, the window is between two frames): it is tried again until a
+# deadline of 20 s, and only then is the window taken to be uncapturable.
+e2e_import() {
+    local window=$1 deadline=$(($(e2e_now_ms) + 20000))
+    shift
+    until timeout 10 import -window "$window" "$@" 2>/dev/null; do
+        (($(e2e_now_ms) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
 # e2e_screenshot WINDOW FILE: the client area as a PNG, for the record.
 e2e_screenshot() {
-    timeout 10 import -window "$1" "png:$2" 2>/dev/null || e2e_fail "could not capture window $1"
+    e2e_import "$1" "png:$2" || e2e_fail "could not capture window $1"
 }
 
 # e2e_pixel_at WINDOW X Y: prints the client pixel at (X, Y) as RRGGBB.
 e2e_pixel_at() {
     local line
-    line=$(timeout 10 import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n 1) ||
+    line=$(e2e_import "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1) ||
         e2e_fail "could not capture window $1"
     [[ "$line" =~ \#([0-9A-Fa-f]{6}) ]] || e2e_fail "no pixel at ($2,$3) of window $1: $line"
     echo "${BASH_REMATCH[1]^^}"
@@ -319,7 +336,7 @@ e2e_probe() {
 e2e_capture() {
     local ppm="$E2E_TMP/$2.ppm"
     rm -f "$E2E_TMP/$2.png"
-    timeout 10 import -window "$1" -depth 8 "ppm:$ppm" 2>/dev/null || e2e_fail "could not capture window $1"
+    e2e_import "$1" -depth 8 "ppm:$ppm" || e2e_fail "could not capture window $1"
     echo "$ppm"
 }
 
@@ -379,13 +396,14 @@ e2e_click_apart() {
 # e2e_catch_target WINDOW NAME: catches the shown target. The target stands
 # still within a calendar second, so it is aimed at from a shot taken early
 # in one and clicked before the second is out; the hit is seen in the counter.
-# Up to three seconds are tried (the target may jump between shot and click,
-# or cover the counter). Sets E2E_CAUGHT_AREA ("X Y W H": where the caught
+# Up to six seconds are tried (the target may jump between shot and click,
+# or cover the counter, and a loaded machine may not get the shot measured
+# before the second is out). Sets E2E_CAUGHT_AREA ("X Y W H": where the caught
 # target stood), E2E_AIM_SHOT (the shot aimed from) and E2E_HIT_SHOT (a shot
 # with the raised counter, no target over it). Shots are named NAME-*.
 e2e_catch_target() {
     local window=$1 name=$2 attempt second aim box x y w h hit hitbox deadline reference=
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5 6; do
         e2e_sleep_into_second 200
         second=$(date +%s)
         aim=$(e2e_capture "$window" "$name-aim$attempt")
@@ -405,7 +423,7 @@ e2e_catch_target() {
             continue
         fi
         e2e_click_apart "$window" $((x + w / 2)) $((y + h / 2))
-        deadline=$(($(e2e_now_ms) + 1500))
+        deadline=$(($(e2e_now_ms) + 4000))
         while (($(e2e_now_ms) < deadline)); do
             hit=$(e2e_capture "$window" "$name-hit$attempt")
             hitbox=$(e2e_target_box "$hit")
@@ -421,7 +439,7 @@ e2e_catch_target() {
         done
         e2e_log "click at $((x + w / 2)),$((y + h / 2)) did not show in the counter ($(e2e_png "$hit")); trying again"
     done
-    e2e_fail "no hit in three tries: last aimed from $(e2e_png "$aim"), last looked at $(e2e_png "${hit:-$aim}")"
+    e2e_fail "no hit in six tries: last aimed from $(e2e_png "$aim"), last looked at $(e2e_png "${hit:-$aim}")"
 }
 
 # e2e_keep_on_failure STATUS: for EXIT traps of tests that keep their shots

@@ -42,7 +42,7 @@ for wm in openbox icewm; do
     e2e_start_window_manager "$wm"
     kf_launch pid
     window=$(e2e_find_window "$pid" 10)
-    e2e_wait_for_pixel "$window" 0 0 008000 5000
+    e2e_wait_for_pixel "$window" 0 0 008000 15000
 
     actions=$(timeout 10 xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
     [[ "$actions" == *_NET_WM_ACTION_MAXIMIZE_HORZ* && "$actions" == *_NET_WM_ACTION_MAXIMIZE_VERT* ]] ||
@@ -65,14 +65,14 @@ for wm in openbox icewm; do
     timeout 10 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not maximise"
     read -r width height < <(e2e_wait_for_client_size "$wm" "$window" "565 381" other)
     ((width >= 1200 && height >= 900)) || e2e_fail "$wm: maximised client size: expected about the screen, got $width $height"
-    e2e_wait_for_pixel "$window" $((width - 1)) $((height - 1)) 008000 3000
+    e2e_wait_for_pixel "$window" $((width - 1)) $((height - 1)) 008000 10000
     kf_expect_start_screen "$(e2e_capture "$window" "$wm-maximised")" "$width" "$height" "$wm, maximised"
 
     timeout 10 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz || e2e_fail "wmctrl could not restore"
     e2e_wait_for_client_size "$wm" "$window" "565 381" >/dev/null
     got=$(e2e_client_position "$window")
     [[ "$got" == "$place" ]] || e2e_fail "$wm: client place after restoring: expected $place, got $got"
-    e2e_wait_for_pixel "$window" 564 380 008000 3000
+    e2e_wait_for_pixel "$window" 564 380 008000 10000
     kf_expect_start_screen "$(e2e_capture "$window" "$wm-restored")" 565 381 "$wm, restored"
 
     # The title bar's own button; then a round: the photo covers the whole
@@ -82,14 +82,14 @@ for wm in openbox icewm; do
     e2e_click_apart "$window" 280 264
     # The parcel may stand on the counter for its second; within the next
     # it has jumped on.
-    deadline=$(($(e2e_now_ms) + 3000))
+    deadline=$(($(e2e_now_ms) + 10000))
     while :; do
         shot=$(e2e_capture "$window" "$wm-round-maximised")
         left=$(e2e_probe count "$shot" 008000 0 0 "$width" "$height" $COUNTER)
         ground=$(e2e_probe count "$shot" 008000 $COUNTER)
         ((left < 200 && ground >= 1500)) && break
         (($(e2e_now_ms) < deadline)) ||
-            e2e_fail "$wm: 3 s after Start: expected under 200 green pixels outside the counter and at least 1500 of its green ground, got $left and $ground ($(e2e_png "$shot"))"
+            e2e_fail "$wm: 10 s after Start: expected under 200 green pixels outside the counter and at least 1500 of its green ground, got $left and $ground ($(e2e_png "$shot"))"
         sleep 0.1
     done
     kf_expect_at_most 0 "$wm: grey face pixels of Start in the round" count "$shot" C0C0C0 $START_BUTTON

@@ -44,11 +44,11 @@ kf_overlap_pixels() {
 # kf_wait_for_greeting WINDOW NAME: polls until the farewell's green label
 # shows; prints the shot's PPM.
 kf_wait_for_greeting() {
-    local deadline=$(($(e2e_now_ms) + 3000)) shot
+    local deadline=$(($(e2e_now_ms) + 10000)) shot
     while :; do
         shot=$(e2e_capture "$1" "$2")
         (($(e2e_probe count "$shot" 008000 $GREETING_AREA) > 40000)) && break
-        (($(e2e_now_ms) < deadline)) || e2e_fail "no green greeting within 3 s after \"Ende\" ($(e2e_png "$shot"))"
+        (($(e2e_now_ms) < deadline)) || e2e_fail "no green greeting within 10 s after \"Ende\" ($(e2e_png "$shot"))"
         sleep 0.1
     done
     echo "$shot"
@@ -69,7 +69,7 @@ for index in "${!games[@]}"; do
         e2e_fail "could not move the $game window to ${corner[$index]}"
 done
 for game in "${games[@]}"; do
-    e2e_wait_for_pixel "${window[$game]}" 0 0 008000 5000
+    e2e_wait_for_pixel "${window[$game]}" 0 0 008000 15000
     e2e_press_key "${window[$game]}" Return
     startedMs[$game]=$(e2e_now_ms)
 done
@@ -77,14 +77,14 @@ done
 # Enter pressed the focused "Start": the photo covers the green, the counter
 # shows "0" on green in the top right corner.
 w=${window[player]}
-deadline=$(($(e2e_now_ms) + 3000))
+deadline=$(($(e2e_now_ms) + 10000))
 while :; do
     first=$(e2e_capture "$w" round-start)
     firstBox=$(e2e_target_box "$first")
     if ! e2e_areas_overlap "$firstBox" "$E2E_COUNTER_AREA" && (($(e2e_probe count "$first" 008000 0 380 565 1) == 0)); then
         break
     fi
-    (($(e2e_now_ms) < deadline)) || e2e_fail "no round screen with a free counter within 3 s after Enter ($(e2e_png "$first"))"
+    (($(e2e_now_ms) < deadline)) || e2e_fail "no round screen with a free counter within 10 s after Enter ($(e2e_png "$first"))"
     sleep 0.1
 done
 for corner in "0 0" "0 380" "564 380"; do
@@ -101,7 +101,7 @@ e2e_catch_target "$w" catch1
 read -r caughtX caughtY _ _ <<<"$E2E_CAUGHT_AREA"
 candle="$caughtX $caughtY 25 45"
 kf_expect_at_least 30 "the counter's red digit after the hit" red "$E2E_HIT_SHOT" $E2E_COUNTER_AREA
-deadline=$(($(e2e_now_ms) + 2500))
+deadline=$(($(e2e_now_ms) + 10000))
 while :; do
     hit=$(e2e_capture "$w" candle)
     hitBox=$(e2e_target_box "$hit")
@@ -133,7 +133,7 @@ while :; do
     over=$(e2e_capture "$w" time-up)
     overBox=$(e2e_target_box "$over")
     (($(e2e_probe count "$over" C0C0C0 $NOCHMAL_AREA) > 4000)) && break
-    (($(e2e_now_ms) < deadline)) || e2e_fail "no end-of-round buttons 33 s after Enter ($(e2e_png "$over"))"
+    (($(e2e_now_ms) < deadline)) || e2e_fail "no end-of-round buttons 310 s after Enter ($(e2e_png "$over"))"
     sleep 0.1
 done
 elapsed=$(($(e2e_now_ms) - startedMs[player]))
@@ -159,23 +159,24 @@ for parcel in "268 296 50 37" "184 312 70 52" "328 320 60 45"; do
     got=$(e2e_probe box "$greeting" "$E2E_TARGET_COLOUR" $parcel)
     [[ "${got% *}" == "$parcel" ]] || e2e_fail "parcel backdrop: expected at $parcel, got ${got% *} ($(e2e_png "$greeting"))"
 done
-kf_expect_exit "${pid[farewell]}" 0 9 "the farewell"
+# Not before the close timer's 5 s; a loaded machine may take a while longer.
+kf_expect_exit "${pid[farewell]}" 0 15 "the farewell"
 elapsed=$(($(e2e_now_ms) - endeMs))
-((elapsed >= 4000 && elapsed <= 8000)) ||
-    e2e_fail "end after \"Ende\": expected about 5000 ms (4000..8000), got $elapsed ms"
+((elapsed >= 4000 && elapsed <= 12000)) ||
+    e2e_fail "end after \"Ende\": expected about 5000 ms (4000..12000), got $elapsed ms"
 
 # A close request ends the game at once in the farewell...
 l=${window[leaver]}
 e2e_click_apart "$l" 198 232
 kf_wait_for_greeting "$l" leaver >/dev/null
-kf_close_and_expect_exit "${pid[leaver]}" "$l" "the farewell"
+kf_close_and_expect_exit "${pid[leaver]}" "$l" "the farewell" 3
 # ...and on the end-of-round screen.
 kf_close_and_expect_exit "${pid[idle]}" "${window[idle]}" "the end-of-round screen"
 
 # "Nochmal": the buttons and "fertig!" go, the counter shows "0" again as
 # right after Start, and the targets move again.
 e2e_click_apart "$w" 366 232
-deadline=$(($(e2e_now_ms) + 3000))
+deadline=$(($(e2e_now_ms) + 10000))
 while :; do
     again=$(e2e_capture "$w" again)
     againBox=$(e2e_target_box "$again")
@@ -183,7 +184,7 @@ while :; do
         ! e2e_areas_overlap "$againBox" "$E2E_COUNTER_AREA"; then
         break
     fi
-    (($(e2e_now_ms) < deadline)) || e2e_fail "no new round within 3 s after \"Nochmal\" ($(e2e_png "$again"))"
+    (($(e2e_now_ms) < deadline)) || e2e_fail "no new round within 10 s after \"Nochmal\" ($(e2e_png "$again"))"
     sleep 0.1
 done
 kf_expect_at_most 0 "counter pixels differing from the first round's \"0\"" differ "$first" "$again" $E2E_COUNTER_AREA

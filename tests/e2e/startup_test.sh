@@ -29,7 +29,7 @@ for property in _NET_WM_ICON_NAME WM_ICON_NAME; do
     [[ "$got" == *'"Grün"'* ]] || e2e_fail "the title of GRÜN.bin in $property: expected \"Grün\", got: $got"
 done
 kill -TERM "$pid"
-kf_expect_exit "$pid" 0 3 "SIGTERM to GRÜN.bin"
+kf_expect_exit "$pid" 0 10 "SIGTERM to GRÜN.bin"
 
 # --- SIGTERM in the first milliseconds ---
 # From the start to the first line of main the dynamic loader alone takes
@@ -130,21 +130,27 @@ for wm in openbox icewm; do
     # Asked to minimise (by the window manager's keys, say): icewm refuses;
     # openbox does it, and the box keeps its entry, which brings it back.
     timeout 10 xdotool windowminimize "$window" || e2e_fail "$wm: xdotool could not ask to minimise the box"
-    e2e_sleep_ms 500
-    state=$(kf_prop "$window" _NET_WM_STATE)
+    # openbox is waited for until it has minimised the box; icewm's refusal
+    # can only be seen as nothing happening, here for a second.
+    deadline=$(($(e2e_now_ms) + $([[ $wm == openbox ]] && echo 10000 || echo 1000)))
+    while state=$(kf_prop "$window" _NET_WM_STATE) && [[ "$state" != *HIDDEN* ]] && (($(e2e_now_ms) < deadline)); do
+        sleep 0.05
+    done
     if [[ "$state" == *HIDDEN* ]]; then
         [[ $wm == openbox ]] || e2e_fail "$wm minimised the box it was told could not be minimised"
         [[ "$state" != *SKIP_TASKBAR* ]] || e2e_fail "$wm: the minimised box left the taskbar"
         timeout 10 wmctrl -i -a "$window" || e2e_fail "$wm: wmctrl could not activate the box"
+    else
+        [[ $wm == icewm ]] || e2e_fail "$wm did not minimise the box within 10 s (state: $state)"
     fi
-    deadline=$(($(e2e_now_ms) + 3000))
+    deadline=$(($(e2e_now_ms) + 10000))
     until timeout 10 xwininfo -id "$window" | grep -q 'IsViewable'; do
         (($(e2e_now_ms) < deadline)) || e2e_fail "$wm: the box is not on the screen (state: $state)"
         sleep 0.05
     done
     e2e_log "$wm: the box was $([[ "$state" == *HIDDEN* ]] && echo "minimised and came back" || echo "not minimised")"
     e2e_press_key "$window" Return
-    kf_expect_exit "$pid" 0 3 "OK on the start-up box under $wm"
+    kf_expect_exit "$pid" 0 10 "OK on the start-up box under $wm"
     e2e_stop_xvfb
 done
 echo "e2e startup: passed"

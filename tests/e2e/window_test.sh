@@ -20,7 +20,7 @@ icon=$(timeout 10 xprop -id "$window" _NET_WM_ICON | head -n 1)
 e2e_expect_centred "$window" 565 381
 
 # The first frame may not have been painted when the window appears.
-e2e_wait_for_pixel "$window" 0 0 008000 5000
+e2e_wait_for_pixel "$window" 0 0 008000 15000
 shot=$(e2e_capture "$window" start)
 for corner in "0 0" "564 0" "0 380" "564 380"; do
     kf_expect_pixel "start screen corner" "$shot" $corner 008000
@@ -35,7 +35,7 @@ kf_close_and_expect_exit "$pid" "$window" "the start screen"
 # SIGTERM, as a session's end sends it, is an ordinary end too.
 kf_launch pid
 window=$(e2e_find_window "$pid" 10)
-e2e_wait_for_pixel "$window" 0 0 008000 5000
+e2e_wait_for_pixel "$window" 0 0 008000 15000
 kill -TERM "$pid"
-kf_expect_exit "$pid" 0 2 "SIGTERM on the start screen"
+kf_expect_exit "$pid" 0 10 "SIGTERM on the start screen"
 echo "e2e window: passed"

@@ -1,8 +1,8 @@
 // Writes the fuzz targets' seeds that exist only inside the tests: the test
 // form's description, its little bitmaps, captions with their layout
-// settings, and what text may cost: captions of half a million characters
-// and the same form at many font heights. tools/fuzz.sh adds the real
-// description and artwork beside them.
+// settings, and what text may cost: captions of half a million characters, a
+// letter under half a million accents and the same form at many font
+// heights. tools/fuzz.sh adds the real description and artwork beside them.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -91,5 +91,8 @@ int main(int argc, char** argv) {
     Write(root / "text_layout" / "tabs", LayoutSeed(1 | (2u << 3), 100, "a\tb\t\tc\r\nzweite Zeile\n\tdritte"));
     Write(root / "text_layout" / "long_wrapped", LayoutSeed(kWrap, 565, LongCaption()));
     Write(root / "text_layout" / "long_line", LayoutSeed(1 | (1u << 3), 565, LongCaption()));
+    std::string runawayCluster = "a";
+    for (int mark = 0; mark < 520'000; ++mark) runawayCluster += "\xCC\x81";  // U+0301
+    Write(root / "text_layout" / "runaway_cluster", LayoutSeed(kWrap, 565, runawayCluster));
     return 0;
 }

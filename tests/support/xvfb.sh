@@ -7,7 +7,18 @@
 # xvfb_start FOLDER WIDTHxHEIGHT [OPTION...]: starts the server with the
 # options given, its log and display file in FOLDER; exports DISPLAY and sets XVFB_PID. Exits with status 1
 # and the server's log when it names no display within 10 s.
+# The server keeps running as a desktop's does when its last client leaves
+# (-noreset): a bare server resets then, and a client that connects in that
+# moment (a window manager after the first poll for it, say) is refused.
 xvfb_start() {
+    xvfb_start_resetting "$1" "$2" -noreset "${@:3}"
+}
+
+# xvfb_start_resetting FOLDER WIDTHxHEIGHT [OPTION...]: the same, but the
+# server resets whenever its last client leaves, as a bare X server (a kiosk
+# started with xinit) does. For the tests of a program that is the first and
+# only client.
+xvfb_start_resetting() {
     local folder=$1 size=$2
     local displayfile="$folder/xvfb-display-$size" log="$folder/xvfb-$size.log"
     : >"$displayfile"

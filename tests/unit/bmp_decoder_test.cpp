@@ -180,6 +180,8 @@ TEST(BmpDecoder, MalformedFilesAreRefusedWithTheirFault) {
          "Bitmap: Offset 9000 der Pixeldaten liegt hinter dem Ende der Datei (78 Byte)"},
         {"pixel offset into the palette", [&] { return Patched(valid, kPixelOffsetAt, 60); },
          "Offset 60 der Pixeldaten liegt in den Kopfdaten, die erst bei Byte 70 enden"},
+        {"pixel offset in the palette's last byte", [&] { return Patched(valid, kPixelOffsetAt, 69); },
+         "Offset 69 der Pixeldaten liegt in den Kopfdaten, die erst bei Byte 70 enden"},
         {"pixel offset leaves rows short", [&] { return Patched(valid, kPixelOffsetAt, 74); },
          "die Daten enden bei Byte 78 von 82 (Pixelzeilen)"},
         {"core header", [&] { return Patched(valid, kInfoSizeAt, 12); }, "Infokopf mit 12 Byte wird nicht unterstützt"},

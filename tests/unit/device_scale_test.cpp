@@ -108,11 +108,13 @@ TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
         << "what scale 1 shows, each pixel repeated";
     EXPECT_EQ(pictures.At(picture, Size{2, 1}, DeviceScale(1.5)).width, 3);
     EXPECT_EQ(pictures.Count(), 3u);
+    std::vector<TPicture> held;  // pictures still shown somewhere, so none goes for being unused
     for (int i = 0; i < 40; ++i) {
-        const TPicture other = std::make_shared<const Image>(TwoByOne());
-        pictures.At(other, Size{2, 1}, DeviceScale(2.0));
+        held.push_back(std::make_shared<const Image>(TwoByOne()));
+        pictures.At(held.back(), Size{2, 1}, DeviceScale(2.0));
     }
-    EXPECT_LE(pictures.Count(), ScaledPictures::kCapacity) << "bounded";
+    // The bound as the drawing README states it, not as the code has it.
+    EXPECT_EQ(pictures.Count(), 16u) << "bounded, and the bound in use";
     const TPicture huge = std::make_shared<const Image>(TwoByOne());
     EXPECT_EQ(&pictures.At(huge, Size{100000, 100000}, DeviceScale(2.0)), huge.get())
         << "beyond the budget the picture is stretched as at 1";

@@ -45,13 +45,15 @@ TEST(FontCaches, TheFaceCacheKeepsTheMostRecentlyUsedFaces) {
     const WindowsCell cell = ReadWindowsCell(*bytes, file.index);
     auto key = [&](int em) { return FaceKey{file.path, file.index, em, {}}; };
 
+    // The bound as the fonts' README states it, not as the code has it.
+    constexpr std::size_t kKeptFaces = 16;
     FaceCache cache;
-    for (int em = 10; em < 10 + static_cast<int>(FaceCache::kKeptFaces); ++em)
+    for (int em = 10; em < 10 + static_cast<int>(kKeptFaces); ++em)
         cache.Keep(key(em), std::make_shared<SizedFace>(bytes, file.index, em, SyntheticStyle{}, cell));
     ASSERT_NE(cache.Find(key(10)), nullptr) << "expected the first face while the cache is not full";
     // 10 was used last: 11 is now the least recently used and goes first.
     cache.Keep(key(99), std::make_shared<SizedFace>(bytes, file.index, 99, SyntheticStyle{}, cell));
-    EXPECT_EQ(cache.Size(), FaceCache::kKeptFaces);
+    EXPECT_EQ(cache.Size(), kKeptFaces);
     EXPECT_EQ(cache.Find(key(11)), nullptr) << "expected the least recently used face to be gone";
     EXPECT_NE(cache.Find(key(10)), nullptr) << "expected the face used lately to stay";
     EXPECT_NE(cache.Find(key(99)), nullptr) << "expected the newest face";
@@ -59,12 +61,15 @@ TEST(FontCaches, TheFaceCacheKeepsTheMostRecentlyUsedFaces) {
 }
 
 TEST(FontCaches, RenderedLinesStayWithinTheirBudget) {
+    // The bounds as the fonts' README states them, not as the code has them.
+    constexpr std::size_t kKeptBytes = std::size_t{2} << 20;  // 2 MB
+    constexpr std::size_t kLargestKeptLine = 65536;            // pixels, a byte each
     RenderedLines lines;
     auto line = [] {
         RenderedLine rendered;
         rendered.width = 256;
         rendered.height = 256;
-        rendered.coverage.assign(RenderedLines::kLargestKeptLine, 1);
+        rendered.coverage.assign(kLargestKeptLine, 1);
         return rendered;
     };
     lines.Keep(1, "first", line());
@@ -72,8 +77,9 @@ TEST(FontCaches, RenderedLinesStayWithinTheirBudget) {
     for (int i = 0; i < 200; ++i) {
         ASSERT_NE(lines.Find(1, "first"), nullptr) << "expected the line used at every turn to stay (turn " << i << ")";
         lines.Keep(2, "line " + std::to_string(i), line());
-        ASSERT_LE(lines.Bytes(), RenderedLines::kKeptBytes) << "turn " << i;
+        ASSERT_LE(lines.Bytes(), kKeptBytes) << "turn " << i;
     }
+    EXPECT_GT(lines.Bytes(), kKeptBytes - 2 * kLargestKeptLine) << "expected the whole budget in use";
     EXPECT_EQ(lines.Find(1, "second"), nullptr) << "expected the line unused longest to be gone";
     EXPECT_EQ(lines.Find(2, "first"), nullptr) << "expected lines of another face apart";
     EXPECT_NE(lines.Find(2, "line 199"), nullptr);

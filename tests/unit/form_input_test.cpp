@@ -100,10 +100,8 @@ TEST(MouseInput, OnlyTheLeftButtonClicks) {
     TestApp app;
     app.form->Show();
     app.form->log.clear();
-    SystemEvent down;
-    down.kind = SystemEvent::Kind::MouseDown;
+    SystemEvent down = HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseDown, 22, 22);
     down.button = 3;
-    down.x = down.y = 22;
     SystemEvent up = down;
     up.kind = SystemEvent::Kind::MouseUp;
     app.system.Push(down);
@@ -205,7 +203,7 @@ TEST(Keyboard, AButtonHeldDownBySpaceComesUpWhenTheFocusLeavesIt) {
 
 // What a player does while something is held down, and which buttons show
 // themselves pressed after each step.
-enum class Act { SpaceDown, SpaceUp, Press, Move, Release, FocusLost };
+enum class Act { SpaceDown, SpaceUp, Press, Move, Release, FocusLost, HideOk };
 struct HoldStep {
     Act act;
     int x = 0, y = 0;
@@ -243,6 +241,12 @@ const HoldCase kHoldCases[] = {
       {Act::Release, 130, 20}},
      ""},
     {"motion with nothing held", {{Act::Move, 130, 20}, {Act::Move, 22, 22}}, ""},
+    {"a button hidden while held, released over its place",
+     {{Act::Press, 130, 20, "OK"}, {Act::HideOk}, {Act::Move, 170, 30}, {Act::Release, 170, 30}}, ""},
+    {"Space held, the mouse pulls the face up, Space let go",
+     {{Act::SpaceDown, 0, 0, "Cancel"}, {Act::Press, 130, 60, "Cancel"}, {Act::Move, 5, 5}, {Act::SpaceUp},
+      {Act::Release, 5, 5}},
+     ""},
     {"a picture held, dragged off and back", {{Act::Press, 22, 22}, {Act::Move, 5, 5}, {Act::Move, 22, 22},
                                                {Act::Release, 22, 22}},
      "LowerClick"},
@@ -270,8 +274,12 @@ TEST_P(HoldRules, WhatIsHeldComesUpWithoutAClickWhenTheFocusGoes) {
             case Act::Move: event.kind = SystemEvent::Kind::MouseMove; break;
             case Act::Release: event.kind = SystemEvent::Kind::MouseUp; break;
             case Act::FocusLost: event.kind = SystemEvent::Kind::FocusLost; break;
+            case Act::HideOk: break;
         }
-        app.system.Push(event);
+        if (step.act == Act::HideOk)
+            app.form->OK->SetVisible(false);  // as a handler of another control might
+        else
+            app.system.Push(event);
         app.Settle();
         std::string pressed;
         if (app.form->OK->Pressed()) pressed += "OK";
@@ -298,6 +306,7 @@ const PressSequence kPressSequences[] = {
     {"two quick presses in one place", {{0, 50, 50}, {500, 52, 48}}, "UpperClick,UpperDblClick"},
     {"too slow", {{0, 50, 50}, {501, 50, 50}}, "UpperClick,UpperClick"},
     {"too far", {{0, 50, 50}, {100, 53, 50}}, "UpperClick,UpperClick"},
+    {"too far up", {{0, 50, 50}, {100, 50, 47}}, "UpperClick,UpperClick"},
     {"the third press is a plain one, the fourth a double-click again",
      {{0, 50, 50}, {100, 50, 50}, {200, 50, 50}, {300, 50, 50}},
      "UpperClick,UpperDblClick,UpperClick,UpperDblClick"},
@@ -328,13 +337,9 @@ TEST_P(PressRules, DoubleClicksComeOnlyFromTwoPressesInOneWindow) {
     app.form->log.clear();
     const std::uint64_t start = app.system.NowMs();
     for (const auto& [ms, x, y] : c.presses) {
-        SystemEvent press;
-        press.kind = SystemEvent::Kind::MouseDown;
-        press.x = x;
-        press.y = y;
-        app.system.Schedule(start + static_cast<std::uint64_t>(ms), press);
-        press.kind = SystemEvent::Kind::MouseUp;
-        app.system.Schedule(start + static_cast<std::uint64_t>(ms), press);
+        const std::uint64_t at = start + static_cast<std::uint64_t>(ms);
+        app.system.Schedule(at, HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseDown, x, y));
+        app.system.Schedule(at, HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseUp, x, y));
     }
     app.Run(1000);
     EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;

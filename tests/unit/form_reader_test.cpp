@@ -71,7 +71,10 @@ const FaultCase kRefusedValues[] = {
     {"a client area too large as a whole", "  ClientWidth = 200\n  ClientHeight = 100\n",
      "  ClientWidth = 16384\n  ClientHeight = 16384\n",
      "Zeile 4, Spalte 18: TTestForm 'TestForm': die Client-Fläche 16384 × 16384 hätte 268435456 Pixel, mehr als die "
-     "erlaubten 67108864"},
+     "erlaubten 16777216"},
+    {"a client area one row too large", "  ClientWidth = 200\n  ClientHeight = 100\n",
+     "  ClientWidth = 4096\n  ClientHeight = 4097\n",
+     "die Client-Fläche 4096 × 4097 hätte 16781312 Pixel, mehr als die erlaubten 16777216"},
     {"the form's place beyond a screen", "  Caption = 'Probe'\n", "  Caption = 'Probe'\n  Left = 40000\n",
      "TTestForm 'TestForm': Eigenschaft 'Left': 40000 liegt außerhalb des Bereichs -32768 bis 32767"},
     {"pixels per inch that scale the form's font too far", "  Font.Height = -11\n  PixelsPerInch = 96\n",
@@ -120,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, FaultyDescription, ::testing::ValuesIn(kRefused
 // The extremes that pass build, lay out and paint without overflow.
 TEST(FormReader, TheLargestAcceptedValuesBuildAndPaint) {
     std::string description = TestFormDescription();
+    description = Replaced(description, "  ClientWidth = 200\n  ClientHeight = 100\n",
+                           "  ClientWidth = 4096\n  ClientHeight = 4096\n");
     description = Replaced(description, "    Left = 20\n    Top = 20\n    Width = 30\n",
                            "    Left = -32768\n    Top = 32767\n    Width = 32767\n");
     description = Replaced(description, "    Font.Height = -11\n    Font.Color", "    Font.Height = -1000\n    Font.Color");

@@ -5,6 +5,7 @@
 // dependencies install as the stand-in for "Comic Sans MS".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CappedClusters.h"
 #include "Surface.h"
 #include "SystemTypeface.h"
 
@@ -246,4 +248,69 @@ TEST(SystemTypeface, FacesAtManySizesHoldNoFileDescriptor) {
         open.back()->DrawLine(surface, 0, 0, "Start", 0x000000, surface.Bounds());
     }
     EXPECT_EQ(OpenDescriptors(), before) << "expected no descriptor for " << open.size() << " faces";
+}
+
+namespace {
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// What the shaper is handed of `text`, cut into pieces of about
+// `pieceBytes` as a long line is; `emptyPieces` counts the pieces of which
+// nothing is left to shape.
+std::string Shaped(const std::string& text, std::size_t pieceBytes, int* emptyPieces = nullptr) {
+    CappedClusters clusters;
+    std::string shaped;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + pieceBytes);
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        const bool kept = clusters.KeepRuns(text, start, end, [&](std::size_t first, std::size_t last) {
+            shaped.append(text, first, last - first);
+        });
+        if (!kept && emptyPieces) ++*emptyPieces;
+        start = end;
+    }
+    return shaped;
+}
+}  // namespace
+
+// A cluster is shaped with its first 32 marks; those past them are drawn as
+// nothing, so a letter under half a million accents costs what a letter
+// under 32 costs (bench: BM_LayOutCombiningMarks).
+TEST(SystemTypeface, MarksPastThe32ndOfAClusterAreLeftToNothing) {
+    const std::string acute = "\xCC\x81";          // U+0301, non-spacing
+    const std::string enclosing = "\xE2\x83\x9D";  // U+20DD, an enclosing mark
+    const std::string visarga = "\xE0\xA4\x83";    // U+0903, a spacing mark
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shaped;
+    };
+    const Case cases[] = {
+        {"a cluster of 40, then one of 3", "a" + Repeated(acute, 40) + "b" + Repeated(acute, 3),
+         "a" + Repeated(acute, 32) + "b" + Repeated(acute, 3)},
+        {"marks with no letter before them", Repeated(acute, 33), Repeated(acute, 32)},
+        {"marks of every kind count", "a" + Repeated(acute, 30) + Repeated(enclosing, 5),
+         "a" + Repeated(acute, 30) + Repeated(enclosing, 2)},
+        {"spacing marks", "\xE0\xA4\x95" + Repeated(visarga, 33), "\xE0\xA4\x95" + Repeated(visarga, 32)},
+        {"a blank ends the cluster", "a" + Repeated(acute, 32) + " " + acute,
+         "a" + Repeated(acute, 32) + " " + acute},
+        {"a malformed byte ends it too", "a" + Repeated(acute, 32) + "\xFF" + acute,
+         "a" + Repeated(acute, 32) + "\xFF" + acute},
+        {"a cut accent is no mark", "a" + Repeated(acute, 32) + "\xCC", "a" + Repeated(acute, 32) + "\xCC"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t pieceBytes : {std::size_t{4096}, std::size_t{5}}) {
+            EXPECT_EQ(Shaped(c.text, pieceBytes), c.shaped) << c.name << ", in pieces of " << pieceBytes;
+        }
+    }
+
+    // One letter under 520,000 accents, in the shaper's pieces of 4096 bytes:
+    // 65 bytes are shaped, and of every piece after the first nothing at all.
+    const std::string runaway = "a" + Repeated(acute, 520'000);
+    int emptyPieces = 0;
+    EXPECT_EQ(Shaped(runaway, 4096, &emptyPieces), "a" + Repeated(acute, 32));
+    EXPECT_EQ(emptyPieces, static_cast<int>(runaway.size() / 4096));
 }

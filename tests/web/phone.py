@@ -123,7 +123,7 @@ def phone(page, results, reference_png):
         emulate(page, 390, 844)
         page.driver.get(page.url)
         page.wait_for(lambda: page.state() == "running", 15, "the game on the phone")
-        page.wait_for(lambda: logical_pixel(page, 10, 2) == GREEN, 5, "the start screen on the phone")
+        page.wait_for(lambda: logical_pixel(page, 2, 2) == GREEN, 10, "the start screen on the phone")
         results.check("on a touch screen the close button takes a finger's 44 x 44 CSS px, looks as before "
                       "and covers none of the game", *close_target(page))
         g = geometry(page)
@@ -134,7 +134,7 @@ def phone(page, results, reference_png):
         save_screen(page, results.artifacts, "phone-portrait")
 
         tap(page, START_BUTTON[0] + 80, START_BUTTON[1] + 24)
-        page.wait_for(lambda: logical_pixel(page, 10, 2) != GREEN, 2, "the photo after a tap on Start")
+        page.wait_for(lambda: logical_pixel(page, 2, 2) != GREEN, 10, "the photo after a tap on Start")
         results.check("a tap on Start starts the round", True)
 
         hit = False

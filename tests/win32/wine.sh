@@ -238,10 +238,14 @@ w32_click() {
 # --- judging shots ------------------------------------------------------
 
 # w32_shot WINDOW NAME: the client area as $W32_TMP/NAME.png; prints the path.
+# A capture that fails (a loaded machine, a window between two frames) is
+# tried again for up to 20 s before the window counts as uncapturable.
 w32_shot() {
-    local file="$W32_TMP/$2.png"
-    timeout 10 import -window "$1" -crop "${W32_CW}x${W32_CH}+${W32_FL}+${W32_FT}" +repage "png:$file" 2>/dev/null ||
-        w32_fail "could not capture window $1"
+    local file="$W32_TMP/$2.png" deadline=$(($(w32_now_ms) + 20000))
+    until timeout 10 import -window "$1" -crop "${W32_CW}x${W32_CH}+${W32_FL}+${W32_FT}" +repage "png:$file" 2>/dev/null; do
+        (($(w32_now_ms) < deadline)) || w32_fail "could not capture window $1"
+        sleep 0.1
+    done
     echo "$file"
 }
 

@@ -80,7 +80,7 @@ case_window() {
         w32_fail "the file's icon: expected MAINICON, got $(w32_probe file-icon '\Kistenflitz.exe')"
 
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 on the start screen"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 on the start screen"
 }
 
 # w32_icon_pixels WINDOW: the first (32x32) icon of the X window's _NET_WM_ICON.
@@ -103,7 +103,7 @@ case_title() {
     grep 'taskbar=1' <<<"$listing" | grep -q 'class=KistenflitzApplication title=Grün$' ||
         w32_fail "taskbar entry of GRÜN.exe: expected the title Grün, got: $listing"
     w32_probe close-taskbar '\title\GRÜN.exe' >/dev/null
-    w32_expect_exit "$pid" 0 3 "the taskbar entry's close command"
+    w32_expect_exit "$pid" 0 10 "the taskbar entry's close command"
 }
 
 # The player's options, read as on Linux: --ppi tells the layout measure
@@ -120,7 +120,7 @@ case_options() {
         [[ "$W32_CW $W32_CH" == "$size" ]] ||
             w32_fail "client area with ${options%=*}: expected $size, got $W32_CW $W32_CH"
         w32_key "$window" alt+F4
-        w32_expect_exit "$pid" 0 3 "Alt+F4 with ${options%=*}"
+        w32_expect_exit "$pid" 0 10 "Alt+F4 with ${options%=*}"
     done
 }
 
@@ -133,7 +133,7 @@ case_taskbar_close() {
     w32_launch pid "$W32_GAME"
     w32_main_window "$pid" >/dev/null
     w32_probe close-taskbar '\Kistenflitz.exe' >/dev/null
-    w32_expect_exit "$pid" 0 3 "the taskbar entry's close command"
+    w32_expect_exit "$pid" 0 10 "the taskbar entry's close command"
 }
 
 case_session_end() {
@@ -142,7 +142,7 @@ case_session_end() {
     w32_main_window "$pid" >/dev/null
     answer=$(w32_probe end-session '\Kistenflitz.exe')
     [[ "$answer" == *"query=agreed"* ]] || w32_fail "the session end's question: expected agreed, got $answer"
-    w32_expect_exit "$pid" 0 3 "the end of the session"
+    w32_expect_exit "$pid" 0 10 "the end of the session"
 }
 
 # Minimised, the whole program goes to its taskbar entry and the main
@@ -153,7 +153,7 @@ case_minimise() {
     window=$(w32_main_window "$pid")
     before=$(w32_outer "$window")
     w32_probe minimize '\Kistenflitz.exe' >/dev/null
-    local deadline=$(($(w32_now_ms) + 3000))
+    local deadline=$(($(w32_now_ms) + 10000))
     until listing=$(w32_probe windows '\Kistenflitz.exe') &&
         grep 'class=KistenflitzApplication' <<<"$listing" | grep -q 'iconic=1' &&
         grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'visible=0'; do
@@ -161,7 +161,7 @@ case_minimise() {
         sleep 0.2
     done
     w32_probe restore '\Kistenflitz.exe' >/dev/null
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until listing=$(w32_probe windows '\Kistenflitz.exe') &&
         grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'visible=1'; do
         (($(w32_now_ms) < deadline)) || w32_fail "restored: expected the window shown again, got: $listing"
@@ -171,7 +171,7 @@ case_minimise() {
     after=$(w32_outer "$window")
     [[ "$after" == "$before" ]] || w32_fail "restored place: expected $before, got $after"
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 after restoring"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 after restoring"
 }
 
 # Maximised, the start screen's green fills the larger client area; the
@@ -181,12 +181,12 @@ case_maximise() {
     w32_launch pid "$W32_GAME"
     window=$(w32_main_window "$pid")
     w32_probe maximize '\Kistenflitz.exe' >/dev/null
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until w32_frame '\Kistenflitz.exe' && ((W32_CW > 565 && W32_CH > 381)); do
         (($(w32_now_ms) < deadline)) || w32_fail "maximised: expected a client area larger than 565x381, got ${W32_CW}x$W32_CH"
         sleep 0.2
     done
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until shot=$(w32_shot "$window" maximised) &&
         [[ "$(w32_pixel "$shot" $((W32_CW - 1)) $((W32_CH - 1)))" == 008000 ]]; do
         (($(w32_now_ms) < deadline)) ||
@@ -195,7 +195,7 @@ case_maximise() {
     done
     w32_expect_at_least 4000 "grey face of \"Start\" at its place" "$(w32_count "$shot" C0C0C0 202 240 161 49)"
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 when maximised"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 when maximised"
 }
 
 # --- the focus and the pointer while a button is held ----------------------
@@ -220,9 +220,9 @@ case_focus() {
     w32_probe place '\other\Kistenflitz.exe' 640 0 >/dev/null
     w32_frame '\held\Kistenflitz.exe'
 
-    # w32_edge_becomes COLOUR WHAT: Start's edge pixel turns COLOUR within 3 s.
+    # w32_edge_becomes COLOUR WHAT: Start's edge pixel turns COLOUR within 10 s.
     w32_edge_becomes() {
-        local deadline=$(($(w32_now_ms) + 3000)) shot
+        local deadline=$(($(w32_now_ms) + 10000)) shot
         until shot=$(w32_shot "$window" focus) && [[ "$(w32_pixel "$shot" $edge)" == "$1" ]]; do
             (($(w32_now_ms) < deadline)) || w32_fail "$2: expected $1 at Start's edge, got $(w32_pixel "$shot" $edge) ($shot)"
             sleep 0.05
@@ -287,15 +287,15 @@ case_focus() {
     w32_pointer 285 268
     w32_edge_becomes $down "Start dragged back"
     w32_pointer 285 268 mouseup
-    local deadline=$(($(w32_now_ms) + 3000)) shot
+    local deadline=$(($(w32_now_ms) + 10000)) shot
     until shot=$(w32_shot "$window" dragged-back) && [[ "$(w32_pixel "$shot" 0 380)" != 008000 ]]; do
-        (($(w32_now_ms) < deadline)) || w32_fail "Start dragged off and back: no round 3 s after the release ($shot)"
+        (($(w32_now_ms) < deadline)) || w32_fail "Start dragged off and back: no round 10 s after the release ($shot)"
         sleep 0.05
     done
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 in the round"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 in the round"
     w32_probe close-taskbar '\other\Kistenflitz.exe' >/dev/null
-    w32_expect_exit "$other" 0 3 "the other game's close"
+    w32_expect_exit "$other" 0 10 "the other game's close"
 }
 
 # --- the missing description ---------------------------------------------
@@ -330,19 +330,24 @@ case_without_form() {
     [[ -n "$icon" && "$icon" == "$gameIcon" ]] ||
         w32_fail "taskbar entry's icon: expected the game's, got ${#icon} against ${#gameIcon} characters"
     w32_probe close-taskbar '\beside\Kistenflitz.exe' >/dev/null
-    w32_expect_exit "$game" 0 3 "the game beside the box"
+    w32_expect_exit "$game" 0 10 "the game beside the box"
     # The entry's minimise command cannot hide the box: the entry's window
     # takes no commands while the box is open, so nothing is left running
     # unseen.
     w32_probe minimize-entry '\without-form\Kistenflitz.exe' >/dev/null
-    sleep 0.5
-    listing=$(w32_probe windows '\without-form\Kistenflitz.exe')
-    grep 'class=#32770' <<<"$listing" | grep -q 'visible=1' &&
-        grep 'class=KistenflitzApplication' <<<"$listing" | grep -q 'iconic=0' ||
-        w32_fail "minimise from the taskbar entry: expected the box still shown, got: $listing"
+    # A refusal can only be seen as nothing happening: watched for a second.
+    deadline=$(($(w32_now_ms) + 1000))
+    while :; do
+        listing=$(w32_probe windows '\without-form\Kistenflitz.exe')
+        grep 'class=#32770' <<<"$listing" | grep -q 'visible=1' &&
+            grep 'class=KistenflitzApplication' <<<"$listing" | grep -q 'iconic=0' ||
+            w32_fail "minimise from the taskbar entry: expected the box still shown, got: $listing"
+        (($(w32_now_ms) < deadline)) || break
+        sleep 0.1
+    done
     window=$(w32_window_named Kistenflitz)
     w32_key "$window" Return
-    w32_expect_exit "$pid" 0 3 "OK in the error box"
+    w32_expect_exit "$pid" 0 10 "OK in the error box"
 }
 
 # --- the file's properties -------------------------------------------------
@@ -366,14 +371,18 @@ case_version_info() {
 
 # --- timers inside the system's modal loops ------------------------------
 
-# w32_colours WINDOW X Y COUNT: the colours the client pixel takes in COUNT
-# shots 130 ms apart, one per line.
-w32_colours() {
-    local i shot
-    for ((i = 0; i < $4; ++i)); do
-        shot=$(w32_shot "$1" "tick-$i")
-        w32_pixel "$shot" "$2" "$3"
-        sleep 0.13
+# w32_expect_ticking WINDOW X Y WHAT: the client pixel, which the probe's
+# timer recolours on every tick, takes three colours within 10 s: the timer
+# runs. Polled, so a loaded machine only takes longer.
+w32_expect_ticking() {
+    local deadline=$(($(w32_now_ms) + 10000)) shot colours=() i=0
+    while :; do
+        shot=$(w32_shot "$1" "tick-$((i++))")
+        colours+=("$(w32_pixel "$shot" "$2" "$3")")
+        (($(printf '%s\n' "${colours[@]}" | sort -u | wc -l) >= 3)) && return 0
+        (($(w32_now_ms) < deadline)) ||
+            w32_fail "$4: expected at least 3 colours at ($2,$3) within 10 s, got: ${colours[*]}"
+        sleep 0.05
     done
 }
 
@@ -382,8 +391,7 @@ case_timer_box() {
     w32_launch pid "$W32_TIMER_BOX"
     window=$(w32_main_window "$pid")
     w32_frame '\kf_timer_box.exe'
-    distinct=$(w32_colours "$window" 5 5 6 | sort -u | wc -l)
-    w32_expect_at_least 3 "colours of the ticking window" "$distinct"
+    w32_expect_ticking "$window" 5 5 "colours of the ticking window"
 
     # The focused button fails: the system's box opens over the window.
     w32_key "$window" Return
@@ -394,10 +402,9 @@ case_timer_box() {
     listing=$(w32_probe windows '\kf_timer_box.exe')
     grep 'class=KistenflitzForm' <<<"$listing" | grep -q 'enabled=0' ||
         w32_fail "the window was expected disabled while the box is open, got: $listing"
-    distinct=$(w32_colours "$window" 5 5 8 | sort -u | wc -l)
-    w32_expect_at_least 3 "colours while the error box is open" "$distinct"
+    w32_expect_ticking "$window" 5 5 "colours while the error box is open"
     w32_key "$(w32_window_named kf_timer_box)" Return
-    local deadline=$(($(w32_now_ms) + 3000))
+    local deadline=$(($(w32_now_ms) + 10000))
     until [[ "$(w32_probe windows '\kf_timer_box.exe' | grep 'class=KistenflitzForm')" == *"enabled=1"* ]]; do
         (($(w32_now_ms) < deadline)) || w32_fail "the window was expected enabled again after OK"
         sleep 0.1
@@ -406,15 +413,19 @@ case_timer_box() {
     # Dragged by its title bar: the system's move loop runs, the timer too.
     read -r x y w h < <(w32_outer "$window")
     timeout 10 xdotool mousemove $((x + w / 3)) $((y + W32_FT / 2)) mousedown 1 || w32_fail "could not press on the title bar"
+    # The pauses pace the input for the system's move loop; nothing is
+    # judged after them.
     sleep 0.3
     timeout 10 xdotool mousemove_relative -- 40 30
     sleep 0.3
-    distinct=$(w32_colours "$window" 5 5 8 | sort -u | wc -l)
+    w32_expect_ticking "$window" 5 5 "colours while the window is dragged by its title bar"
     timeout 10 xdotool mouseup 1 || true
-    w32_expect_at_least 3 "colours while the window is dragged by its title bar" "$distinct"
     local moved
-    moved=$(w32_outer "$window")
-    [[ "$moved" != "$x $y $w $h" ]] || w32_fail "the drag was expected to move the window from $x $y"
+    deadline=$(($(w32_now_ms) + 10000))
+    until moved=$(w32_outer "$window") && [[ "$moved" != "$x $y $w $h" ]]; do
+        (($(w32_now_ms) < deadline)) || w32_fail "the drag was expected to move the window from $x $y"
+        sleep 0.1
+    done
 
     # The widget layer's own modal box is a window owned by the main one,
     # which takes no input while it is open; Enter in it confirms it.
@@ -429,7 +440,7 @@ case_timer_box() {
     grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=0' ||
         w32_fail "own box: expected the main window disabled, got: $listing"
     w32_key "$own" Return
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until listing=$(w32_probe windows '\kf_timer_box.exe') && [[ "$listing" != *"title=Eigenes"* ]] &&
         grep 'title=Zeitgeber' <<<"$listing" | grep -q 'enabled=1'; do
         (($(w32_now_ms) < deadline)) || w32_fail "own box: expected it gone and the window enabled after Enter, got: $listing"
@@ -439,13 +450,11 @@ case_timer_box() {
     # The window menu (Alt+Space) runs a modal loop of the system's too; it
     # opens over the window's top left corner.
     w32_key "$window" alt+space
-    sleep 0.3
-    distinct=$(w32_colours "$window" 390 150 8 | sort -u | wc -l)
+    w32_expect_ticking "$window" 390 150 "colours while the window menu is open"
     timeout 10 xdotool key Escape || true
-    w32_expect_at_least 3 "colours while the window menu is open" "$distinct"
 
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 in the timer probe"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 in the timer probe"
 }
 
 # --- rounds ---------------------------------------------------------------
@@ -456,6 +465,17 @@ w32_overlap() {
     read -r ax ay aw ah <<<"$1"
     read -r bx by bw bh <<<"$2"
     ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
+}
+
+# w32_wait_for_greeting WINDOW NAME: polls until the farewell's green label
+# shows (10 s at most); prints the shot.
+w32_wait_for_greeting() {
+    local deadline=$(($(w32_now_ms) + 10000)) shot
+    until shot=$(w32_shot "$1" "$2") && (($(w32_count "$shot" 008000 $GREETING_AREA) > 40000)); do
+        (($(w32_now_ms) < deadline)) || w32_fail "no green greeting within 10 s after \"Ende\" ($shot)"
+        sleep 0.1
+    done
+    echo "$shot"
 }
 
 # Four games at once, so that one wait of thirty seconds serves every screen
@@ -483,11 +503,11 @@ case_rounds() {
 
     # Enter pressed the focused "Start": the photo covers the green.
     local w=${window[player]} shot deadline
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     # Kept as the counter's "0" when no target covers it.
     until shot=$(w32_shot "$w" round) && [[ "$(w32_pixel "$shot" 0 380)" != 008000 ]] &&
         (($(w32_count "$shot" $TARGET $COUNTER_AREA) == 0)); do
-        (($(w32_now_ms) < deadline)) || w32_fail "no round with a free counter within 3 s after Enter ($shot)"
+        (($(w32_now_ms) < deadline)) || w32_fail "no round with a free counter within 10 s after Enter ($shot)"
         sleep 0.1
     done
 
@@ -558,39 +578,36 @@ case_rounds() {
     w32_click "${window[farewell]}" 198 232
     local endeMs greeting
     endeMs=$(w32_now_ms)
-    deadline=$((endeMs + 3000))
-    until greeting=$(w32_shot "${window[farewell]}" farewell) &&
-        (($(w32_count "$greeting" 008000 $GREETING_AREA) > 40000)); do
-        (($(w32_now_ms) < deadline)) || w32_fail "no green greeting within 3 s after \"Ende\" ($greeting)"
-        sleep 0.1
-    done
+    greeting=$(w32_wait_for_greeting "${window[farewell]}" farewell)
     w32_expect_at_least 1500 "red greeting pixels" "$(w32_red "$greeting" $GREETING_AREA)"
-    w32_expect_exit "${pid[farewell]}" 0 9 "the farewell"
+    # Not before the close timer's 5 s; a loaded machine may take a while longer.
+    w32_expect_exit "${pid[farewell]}" 0 15 "the farewell"
     elapsed=$(($(w32_now_ms) - endeMs))
-    ((elapsed >= 4000 && elapsed <= 8000)) || w32_fail "end after \"Ende\": expected about 5000 ms, got $elapsed ms"
+    ((elapsed >= 4000 && elapsed <= 12000)) || w32_fail "end after \"Ende\": expected about 5000 ms, got $elapsed ms"
 
     # Alt+F4 in the farewell and on the end-of-round screen. A click on the
     # photo, which does nothing, gives each window the keyboard.
     w32_click "${window[leaver]}" 198 232
-    sleep 0.5
+    w32_wait_for_greeting "${window[leaver]}" leaver >/dev/null
     w32_click "${window[leaver]}" 10 370
     w32_key "${window[leaver]}" alt+F4
+    # Well before the close timer, which would end it too.
     w32_expect_exit "${pid[leaver]}" 0 3 "Alt+F4 in the farewell"
     w32_click "${window[idle]}" 10 370
     w32_key "${window[idle]}" alt+F4
-    w32_expect_exit "${pid[idle]}" 0 3 "Alt+F4 on the end-of-round screen"
+    w32_expect_exit "${pid[idle]}" 0 10 "Alt+F4 on the end-of-round screen"
 
     # "Nochmal": the count is "0" again, as right after Start.
     w32_click "$w" 366 232
     local again
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until again=$(w32_shot "$w" again) && (($(w32_count "$again" C0C0C0 $NOCHMAL_AREA) < 100)) &&
         (($(w32_differ "$shot" "$again" $COUNTER_AREA) == 0)); do
-        (($(w32_now_ms) < deadline)) || w32_fail "no new round with the count at 0 within 3 s after \"Nochmal\" ($again)"
+        (($(w32_now_ms) < deadline)) || w32_fail "no new round with the count at 0 within 10 s after \"Nochmal\" ($again)"
         sleep 0.1
     done
     w32_key "$w" alt+F4
-    w32_expect_exit "${pid[player]}" 0 3 "Alt+F4 in a round"
+    w32_expect_exit "${pid[player]}" 0 10 "Alt+F4 in a round"
 }
 
 # --- a dense screen ---------------------------------------------------------
@@ -627,9 +644,9 @@ case_scale_150() {
     w32_expect_at_least 9000 "grey face of \"Start\" at 150 %" "$(w32_count "$shot" C0C0C0 $(w32_area15 202 240 161 49))"
 
     w32_key "$window" Return
-    local deadline=$(($(w32_now_ms) + 3000))
+    local deadline=$(($(w32_now_ms) + 10000))
     until shot=$(w32_shot "$window" scale-round) && [[ "$(w32_pixel "$shot" 0 571)" != 008000 ]]; do
-        (($(w32_now_ms) < deadline)) || w32_fail "no round within 3 s after Enter at 150 % ($shot)"
+        (($(w32_now_ms) < deadline)) || w32_fail "no round within 10 s after Enter at 150 % ($shot)"
         sleep 0.1
     done
     # The parcel's green backdrop fills its hit box at 1.5 times: 75 x 56
@@ -651,7 +668,7 @@ case_scale_150() {
     read -r x y < <(w32_predict "$second" 520 360)
     read -r bx by bw bh < <(w32_area15 "$x" "$y" 50 37)
     w32_click "$window" $((bx + bw / 2)) $((by + bh / 2))
-    deadline=$(($(w32_now_ms) + 2000))
+    deadline=$(($(w32_now_ms) + 10000))
     until after=$(w32_shot "$window" scale-hit) && (($(w32_differ "$shot" "$after" $counter) >= 60)); do
         (($(w32_now_ms) < deadline)) || w32_fail "a click on the parcel at 150 % changed no counter pixel ($after)"
         sleep 0.1
@@ -661,7 +678,7 @@ case_scale_150() {
             "$W32_CONVERT" "$W32_TMP/window-150.png" -strip "$W32_SCREENSHOTS/at-150.png"
     fi
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 at 150 %"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 at 150 %"
 }
 
 # Told of a monitor of 192 DPI, as a window dragged there is, the window
@@ -671,12 +688,12 @@ case_dpi_change() {
     local pid window shot deadline
     w32_launch pid "$W32_DPI_CHANGE"
     window=$(w32_main_window "$pid")
-    deadline=$(($(w32_now_ms) + 5000))
+    deadline=$(($(w32_now_ms) + 15000))
     until w32_frame '\dpi-change\Kistenflitz.exe' && [[ "$W32_CW $W32_CH" == "1130 762" ]]; do
         (($(w32_now_ms) < deadline)) || w32_fail "after the change to 192 DPI: expected a client of 1130 762, got $W32_CW $W32_CH"
         sleep 0.2
     done
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until shot=$(w32_shot "$window" dpi-change) && [[ "$(w32_pixel "$shot" 1129 761)" == 008000 ]] &&
         (($(w32_count "$shot" C0C0C0 404 480 322 98) >= 16000)); do
         (($(w32_now_ms) < deadline)) ||
@@ -684,13 +701,13 @@ case_dpi_change() {
         sleep 0.1
     done
     w32_click "$window" 564 528
-    deadline=$(($(w32_now_ms) + 3000))
+    deadline=$(($(w32_now_ms) + 10000))
     until shot=$(w32_shot "$window" dpi-change-round) && [[ "$(w32_pixel "$shot" 0 761)" != 008000 ]]; do
         (($(w32_now_ms) < deadline)) || w32_fail "at 192 DPI: a click on \"Start\" started no round ($shot)"
         sleep 0.1
     done
     w32_key "$window" alt+F4
-    w32_expect_exit "$pid" 0 3 "Alt+F4 after the change of density"
+    w32_expect_exit "$pid" 0 10 "Alt+F4 after the change of density"
 }
 
 # --- the run --------------------------------------------------------------

@@ -78,6 +78,8 @@ def probe(page, results, site, scratch):
                   "/%c0%ae%c0%ae/%c0%ae%c0%ae/etc/passwd", "/fonts/../../../etc/passwd", "//etc/passwd",
                   "/passwd.txt", "/etc/passwd", "/.secret", "/fonts/"]
         answers = {path: ask(port, path) for path in climbs}
+        # The same dot file asked for by a client that refuses brotli, which is answered elsewhere.
+        answers["/.secret (br refused)"] = ask(port, "/.secret", ["Accept-Encoding: BR;Q=0"])
         leaked = {path: status for path, (status, _, body) in answers.items()
                   if status == 200 or b"root:" in body or b"not the site" in body or b"Index of" in body}
         results.check("nothing outside the site, no link, no dot file and no folder listing is served",
@@ -101,9 +103,9 @@ def probe(page, results, site, scratch):
 
         script = "/kistenflitz.js"
         encodings = {accept: ask(port, script, [f"Accept-Encoding: {accept}"])[1].get("content-encoding", "identity")
-                     for accept in ("GZIP;Q=0", "gzip;q=0", "gzip; q=0.000", "br;q=0, gzip;q=0", "gzip;q=0, br",
+                     for accept in ("BR;Q=0", "BR;Q=0, gzip", "GZIP;Q=0", "gzip;q=0", "gzip; q=0.000", "br;q=0, gzip;q=0", "gzip;q=0, br",
                                     "identity", "GZIP", "br, gzip")}
-        expected = {"GZIP;Q=0": "identity", "gzip;q=0": "identity", "gzip; q=0.000": "identity",
+        expected = {"BR;Q=0": "identity", "BR;Q=0, gzip": "gzip", "GZIP;Q=0": "identity", "gzip;q=0": "identity", "gzip; q=0.000": "identity",
                     "br;q=0, gzip;q=0": "identity", "gzip;q=0, br": "br", "identity": "identity", "GZIP": "gzip",
                     "br, gzip": "br"}
         results.check("an encoding the client refuses (q=0, in any case) is never sent",

@@ -30,7 +30,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 double ScaleFrom(std::string_view text) {
     const std::optional<double> value = ParseNumber(text);
     if (!value || !std::isfinite(*value) || *value < DeviceScale::kSmallest || *value > DeviceScale::kLargest)
-        throw ECommandLine("--scale expects a number from 0.25 to 8 (1.5 for 150 %), not \"" + std::string(text) +
+        throw ECommandLine("--scale erwartet eine Zahl von 0.25 bis 8 (1.5 für 150 %), nicht \"" + std::string(text) +
                            "\"");
     return *value;
 }
@@ -38,7 +38,7 @@ double ScaleFrom(std::string_view text) {
 int PixelsPerInchFrom(std::string_view text) {
     const std::optional<double> value = ParseNumber(text);
     if (!value || *value != std::floor(*value) || *value < kFewestPixelsPerInch || *value > kMostPixelsPerInch)
-        throw ECommandLine("--ppi expects a whole number from 24 to 1200, not \"" + std::string(text) + "\"");
+        throw ECommandLine("--ppi erwartet eine ganze Zahl von 24 bis 1200, nicht \"" + std::string(text) + "\"");
     return static_cast<int>(*value);
 }
 
@@ -55,7 +55,7 @@ StartOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         for (const std::string_view name : {std::string_view("--scale"), std::string_view("--ppi")}) {
             std::optional<std::string_view> value;
             if (argument == name) {
-                if (i + 1 >= arguments.size()) throw ECommandLine(std::string(name) + " expects a value");
+                if (i + 1 >= arguments.size()) throw ECommandLine(std::string(name) + " erwartet einen Wert");
                 value = arguments[++i];
             } else if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=') {
                 value = argument.substr(name.size() + 1);
@@ -72,8 +72,10 @@ StartOptions ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string CommandLineUsage(const std::string& program) {
-    return "Usage: " + program + " [--scale S] [--ppi N]\n"
-           "  --scale S  draw the window S times as large in device pixels (1, 1.5, 2, ...);\n"
-           "             otherwise the desktop's scale: GDK_SCALE, QT_SCALE_FACTOR or Xft.dpi / 96\n"
-           "  --ppi N    lay the window out for N pixels per inch instead of 96\n";
+    return "Aufruf: " + program + " [--scale S] [--ppi N]\n"
+           "  --scale S  das Fenster S-mal so groß in Gerätepixeln zeichnen (1, 1.5, 2, ...);\n"
+           "             sonst im Maßstab des Desktops (unter Linux GDK_SCALE, QT_SCALE_FACTOR\n"
+           "             oder Xft.dpi / 96, unter Windows die Dichte des Bildschirms)\n"
+           "  --ppi N    das Fenster für N Pixel je Zoll statt 96 auslegen\n"
+           "  --help     diese Hilfe zeigen\n";
 }

@@ -3,7 +3,9 @@
 # imported). Included by the top-level CMakeLists.txt in place of the Linux
 # build, so SDL, fontconfig, FreeType, X11 and GoogleTest are not looked for.
 enable_language(RC)
-add_link_options(-static $<$<CONFIG:Release>:-s>)
+# No link time in the file's header: two builds of one commit are the same
+# bytes.
+add_link_options(-static $<$<CONFIG:Release>:-s> -Wl,--no-insert-timestamp)
 include(cmake/Win32Resources.cmake)
 
 add_subdirectory(platform)
@@ -28,6 +30,7 @@ endfunction()
 
 # build/windows/Kistenflitz.exe: the title comes from the file's name.
 kf_windows_program(Kistenflitz RESOURCES kf_resources)
+include(cmake/WindowsPackage.cmake)
 
 if(KF_BUILD_TESTS AND EXISTS "${PROJECT_SOURCE_DIR}/tests/win32/CMakeLists.txt")
   enable_testing()

@@ -32,4 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KF_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fontconfig")
 
+# Time stamps from the last commit, so that two builds are the same bytes.
+configure_file("${PROJECT_SOURCE_DIR}/cmake/CPackProject.cmake.in" "${PROJECT_BINARY_DIR}/CPackProject.cmake" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProject.cmake")
+
 include(CPack)

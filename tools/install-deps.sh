@@ -34,7 +34,9 @@ KF_TEST_PACKAGES=(
 )
 # The Windows program: cross-compiled with mingw-w64 (windres for its
 # resources) and tested under Wine; fonts-wine has the caption buttons' font.
-KF_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine)
+# nsis compiles the installer (CPack writes its script; the 64-bit stubs
+# are in the package), unzip opens the portable zip in the tests.
+KF_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine nsis unzip)
 KF_TEST_PACKAGES+=("${KF_WINDOWS_PACKAGES[@]}")
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
 # The browser version (tools/web-test.sh): Emscripten builds it, the page

@@ -16,9 +16,18 @@ struct Collected {
     std::vector<std::span<const std::uint8_t>> data;
 };
 
+BOOL CALLBACK TakeLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR context) {
+    *reinterpret_cast<WORD*>(context) = language;
+    return FALSE;  // each file is there in one language
+}
+
 BOOL CALLBACK CollectOne(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR context) {
     if (IS_INTRESOURCE(name)) return TRUE;  // numbered ones are not the program's files
-    HRSRC found = FindResourceW(module, name, type);
+    // A description is tagged German, a picture neutral: each is asked for
+    // in the language it has, not in the one the system would look for.
+    WORD language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    EnumResourceLanguagesW(module, type, name, &TakeLanguage, reinterpret_cast<LONG_PTR>(&language));
+    HRSRC found = FindResourceExW(module, type, name, language);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes) return TRUE;

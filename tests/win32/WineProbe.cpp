@@ -8,6 +8,11 @@
 //   version FILE             the file's version information, as its
 //                            properties show it
 //   box CAPTION              waits for a message box; its text, icon, buttons
+//   resources FILE           one line per resource of the file: type, name,
+//                            language; then the manifest's text
+//   link FILE                a shell link's target, arguments, folder, icon
+//   dialog TITLE-PART        a shown dialog whose title holds the text: its
+//                            title, then each shown control's class and text
 //   close-taskbar PROGRAM    the taskbar entry's close command
 //   end-session PROGRAM      asks every window whether the session may end, then ends it
 //   place PROGRAM X Y        moves the program's main window (outer corner)
@@ -19,6 +24,8 @@
 // Exit status 0 when done, 1 with a message when not.
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cstdio>
 #include <cwctype>
@@ -257,7 +264,7 @@ int PrintVersion(const std::wstring& file) {
     std::printf("language=%04x codepage=%u\n", translation->language, translation->codePage);
     wchar_t block[64];
     for (const wchar_t* name : {L"ProductName", L"FileDescription", L"ProductVersion", L"FileVersion",
-                                L"LegalCopyright"}) {
+                                L"LegalCopyright", L"CompanyName", L"InternalName", L"OriginalFilename"}) {
         swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage, name);
         wchar_t* value = nullptr;
         PrintUtf8(name);
@@ -269,6 +276,127 @@ int PrintVersion(const std::wstring& file) {
     if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed)
         std::printf("fixed=%d.%d.%d.%d\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                     HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    return 0;
+}
+
+std::wstring ResourceId(LPCWSTR id) {
+    return IS_INTRESOURCE(id) ? std::to_wstring(reinterpret_cast<ULONG_PTR>(id)) : std::wstring(id);
+}
+
+// Types, names and languages as the system's resource lookup enumerates
+// them, then the text of manifest 1.
+int PrintResources(const std::wstring& file) {
+    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return Fail("cannot open the file's resources");
+    EnumResourceTypesW(
+        module,
+        [](HMODULE m, LPWSTR type, LONG_PTR) -> BOOL {
+            EnumResourceNamesW(
+                m, type,
+                [](HMODULE m2, LPCWSTR t, LPWSTR name, LONG_PTR) -> BOOL {
+                    EnumResourceLanguagesW(
+                        m2, t, name,
+                        [](HMODULE, LPCWSTR t3, LPCWSTR n3, WORD language, LONG_PTR) -> BOOL {
+                            std::fputs("type=", stdout);
+                            PrintUtf8(ResourceId(t3));
+                            std::fputs(" name=", stdout);
+                            PrintUtf8(ResourceId(n3));
+                            std::printf(" language=%04x\n", language);
+                            return TRUE;
+                        },
+                        0);
+                    return TRUE;
+                },
+                0);
+            return TRUE;
+        },
+        0);
+    HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    HGLOBAL loaded = manifest ? LoadResource(module, manifest) : nullptr;
+    if (loaded) std::fwrite(LockResource(loaded), 1, SizeofResource(module, manifest), stdout);
+    std::fputs("\n", stdout);
+    FreeLibrary(module);
+    return 0;
+}
+
+// What the shell starts through a link, as its properties show it.
+int PrintLink(const std::wstring& file) {
+    CoInitialize(nullptr);
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))))
+        return Fail("no shell link object");
+    IPersistFile* persist = nullptr;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) ||
+        FAILED(persist->Load(file.c_str(), STGM_READ)))
+        return Fail("cannot read the link");
+    wchar_t text[MAX_PATH * 2] = {};
+    link->GetPath(text, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+    std::fputs("target=", stdout);
+    PrintUtf8(text);
+    text[0] = 0;
+    link->GetArguments(text, MAX_PATH * 2);
+    std::fputs("\narguments=", stdout);
+    PrintUtf8(text);
+    text[0] = 0;
+    link->GetWorkingDirectory(text, MAX_PATH * 2);
+    std::fputs("\nfolder=", stdout);
+    PrintUtf8(text);
+    text[0] = 0;
+    int index = 0;
+    link->GetIconLocation(text, MAX_PATH * 2, &index);
+    std::fputs("\nicon=", stdout);
+    PrintUtf8(text);
+    std::printf(",%d\n", index);
+    persist->Release();
+    link->Release();
+    return 0;
+}
+
+// A wizard's page is a dialog in a dialog: every shown window below the
+// top-level one, in the order the system keeps them.
+int PrintDialog(const std::wstring& titlePart) {
+    struct Search {
+        std::wstring part;
+        HWND found = nullptr;
+    } search{titlePart};
+    EnumWindows(
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770" && TitleOf(hwnd).find(s.part) != std::wstring::npos) {
+                s.found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return Fail("no shown dialog with that in its title");
+    std::fputs("title=", stdout);
+    PrintUtf8(TitleOf(search.found));
+    std::fputs("\n", stdout);
+    EnumChildWindows(
+        search.found,
+        [](HWND child, LPARAM) -> BOOL {
+            if (!IsWindowVisible(child)) return TRUE;
+            PrintUtf8(ClassOf(child));
+            std::fputs(": ", stdout);
+            // GetWindowText would read another program's edit controls'
+            // captions, not what they show: the control is asked.
+            std::wstring text(4096, L'\0');
+            DWORD_PTR length = 0;
+            SendMessageTimeoutW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                                5000, &length);
+            text.resize(length);
+            for (wchar_t& c : text)
+                if (c == L'\r' || c == L'\n') c = L' ';
+            PrintUtf8(text);
+            const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+            if (ClassOf(child) == L"Button" && (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON || type == BS_CHECKBOX))
+                std::printf(" [%s]", SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "x" : " ");
+            std::fputs("\n", stdout);
+            return TRUE;
+        },
+        0);
     return 0;
 }
 
@@ -300,6 +428,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"file-icon") return CompareFileIcon(program);
     if (command == L"box") return ReadBox(program);
     if (command == L"version") return PrintVersion(program);
+    if (command == L"resources") return PrintResources(program);
+    if (command == L"link") return PrintLink(program);
+    if (command == L"dialog") return PrintDialog(program);
     if (command == L"end-session") return EndSession(program);
     if (command == L"close-taskbar" || command == L"restore" || command == L"minimize-entry") {
         HWND taskbar = TaskbarWindow(program);

@@ -37,9 +37,14 @@ w32_stop_xvfb() { xvfb_stop; }
 # w32_make_prefix: a fresh prefix in the temporary folder, booted once, with
 # the window font's family replaced as a player's system would have it,
 # the caption buttons' font, and windows framed by Wine itself (there is no
-# window manager).
+# window manager). Nothing reaches the user's own home: a prefix links its
+# Desktop and Documents to $HOME, so HOME is a folder of the run's, and the
+# menu builder, which would write the installer's links into the desktop's
+# menus, is off.
 w32_make_prefix() {
-    export WINEPREFIX="$W32_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+    mkdir -p "$W32_TMP/home"
+    export HOME="$W32_TMP/home" XDG_DATA_HOME="$W32_TMP/home/.local/share" XDG_CONFIG_HOME="$W32_TMP/home/.config"
+    export WINEPREFIX="$W32_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
     timeout 180 wine wineboot -i </dev/null >"$W32_TMP/wineboot.log" 2>&1 || {
         cat "$W32_TMP/wineboot.log" >&2
         w32_fail "wineboot could not make a prefix"

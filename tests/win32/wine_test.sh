@@ -363,10 +363,55 @@ case_version_info() {
     info=$(w32_probe version "Z:$W32_GAME") || w32_fail "version information: $info"
     local expected
     for expected in "language=0407 codepage=1200" "ProductName=Kistenflitz" "FileDescription=Kistenflitz" \
-        "ProductVersion=$version" "FileVersion=$version" "LegalCopyright=Copyright © $copyright"; do
+        "ProductVersion=$version" "FileVersion=$version" "LegalCopyright=Copyright © $copyright" \
+        "CompanyName=${copyright#[0-9]* }" "InternalName=Kistenflitz" "OriginalFilename=Kistenflitz.exe"; do
         grep -qxF "$expected" <<<"$info" || w32_fail "version information: expected \"$expected\", got: $info"
     done
     [[ "$info" == *"fixed=$version."* ]] || w32_fail "fixed file version: expected $version.*, got: $info"
+
+    # German where the resource is German text (the description, the
+    # version block), neutral where it is a picture, the icon or the
+    # manifest; the manifest asks for Common Controls 6 and names Windows 7
+    # to 11 (10 and 11 share one identifier).
+    local resources line
+    resources=$(w32_probe resources "Z:$W32_GAME") || w32_fail "resources: $resources"
+    for line in "type=10 name=TFORM1 language=0407" "type=16 name=1 language=0407" \
+        "type=10 name=WOHNZIMMER.BMP language=0000" "type=14 name=MAINICON language=0000" \
+        "type=24 name=1 language=0000"; do
+        grep -qxF "$line" <<<"$resources" || w32_fail "resources: expected \"$line\", got: $resources"
+    done
+    [[ "$(grep -c 'language=0409' <<<"$resources")" == 0 ]] || w32_fail "resources: expected none in US English, got: $resources"
+    for line in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+        '35138b9a-5d96-4fbd-8e2d-a2440225f93a' '4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38' \
+        '1f676c76-80e1-4239-95bb-83d0f6d0da78' '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a'; do
+        [[ "$resources" == *"$line"* ]] || w32_fail "manifest: expected $line in it, got: $resources"
+    done
+}
+
+# --help and an option the program cannot use say what the Linux program
+# prints, in a box (a program of the window system has no terminal), and
+# end with its exit codes: 0 after the usage, 2 after a wrong option.
+case_usage_box() {
+    local options command expected pid box window
+    for options in "--help=0" "--scale abc=2" "--ppi=2"; do
+        expected=${options##*=}
+        # shellcheck disable=SC2086  # an option and its value
+        w32_launch pid "$W32_GAME" ${options%=*}
+        box=$(w32_probe box Kistenflitz) || w32_fail "${options%=*}: no box: $box"
+        # One line an option, a tab before its description, as a box
+        # shows columns.
+        [[ "$box" == *"Aufruf: Kistenflitz.exe [--scale S] [--ppi N]"$'\n'"--scale S"$'\t'"das Fenster"*"..."*"); sonst"* &&
+            "$box" == *$'\n'"--help"$'\t'"diese Hilfe zeigen"* ]] ||
+            w32_fail "${options%=*}: expected the German usage in the box, got: $box"
+        [[ "$box" == *"icon=1"* && "$box" == *"buttons=OK"* ]] || w32_fail "${options%=*}: expected an icon and OK, got: $box"
+        if [[ "$expected" == 2 ]]; then
+            command=${options%=*}
+            [[ "$box" == *"${command%% *} erwartet "*"${command##* }"* ]] || w32_fail "${options%=*}: expected the box to name what is wrong, got: $box"
+        fi
+        window=$(w32_window_named Kistenflitz)
+        w32_key "$window" Return
+        w32_expect_exit "$pid" "$expected" 5 "OK in the box of ${options%=*}"
+    done
 }
 
 # --- timers inside the system's modal loops ------------------------------
@@ -717,7 +762,7 @@ case_dpi_change() {
 # the new one.
 screens=("1280x1024" "1024x768" "1280x1024@144")
 declare -A onScreen=(
-    [1280x1024]="version_info options title window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
+    [1280x1024]="version_info usage_box options title window_1280 without_form timer_box focus taskbar_close session_end minimise maximise dpi_change rounds"
     [1024x768]="window_1024"
     [1280x1024@144]="scale_150"
 )

@@ -1,0 +1,21 @@
+# kf_resource_list(<names> <files> NAME=file ...): splits the pairs that
+# kf_embed_resources takes into the names the program looks up and the files
+# (absolute, from the calling folder) read at build time, on every system.
+function(kf_resource_list names_var files_var)
+  set(names)
+  set(files)
+  foreach(pair IN LISTS ARGN)
+    string(FIND "${pair}" "=" eq)
+    if(eq LESS 1)
+      message(FATAL_ERROR "kf_embed_resources: expected NAME=file, got '${pair}'")
+    endif()
+    string(SUBSTRING "${pair}" 0 ${eq} name)
+    math(EXPR after "${eq} + 1")
+    string(SUBSTRING "${pair}" ${after} -1 file)
+    get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND names "${name}")
+    list(APPEND files "${file}")
+  endforeach()
+  set(${names_var} "${names}" PARENT_SCOPE)
+  set(${files_var} "${files}" PARENT_SCOPE)
+endfunction()

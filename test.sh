@@ -47,7 +47,7 @@ tools/fuzz.sh --smoke </dev/null 2>&1 | tee "$fuzz_log" || fuzz_status=$?
 ((fuzz_status == 0)) || failed=1
 summaries+=("fuzz: $( ((fuzz_status == 0)) && echo "no findings" || echo "FAILED, see $fuzz_log")")
 
-# --- the browser version: built and played in headless Chromium ---
+# --- the browser version: built, served by nginx, played in Chromium and Firefox ---
 web_status=0
 tools/web-test.sh </dev/null 2>&1 | tee "$E2E_TMP/web.log" || web_status=$?
 ((web_status == 0)) || failed=1

@@ -43,10 +43,14 @@ KF_TEST_PACKAGES+=("${KF_WINDOWS_PACKAGES[@]}")
 KF_PLAY_PACKAGES=("${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}")
 # The browser version (tools/web-test.sh): Emscripten builds it, the page
 # ships the fonts of these packages cut by fonttools, binaryen shrinks the
-# wasm, brotli and gzip compress the site; headless Chromium plays it.
+# wasm, brotli and gzip compress the site; nginx with its brotli module
+# serves it (tools/serve-web.sh), ss (iproute2) shows its listen queue to the
+# probe; headless Chromium plays it, and so does Firefox ESR, driven by
+# puppeteer-core from npm (the machine's Node.js and npm).
 KF_WEB_PACKAGES=(
     cmake make g++ emscripten binaryen fonts-comic-neue fonts-dejavu-core fonttools brotli gzip
-    chromium chromium-driver python3-selenium
+    nginx libnginx-mod-http-brotli-static iproute2
+    chromium chromium-driver python3-selenium firefox-esr
 )
 # Measuring it (tools/web-lighthouse.sh, not a test): npm fetches Lighthouse.
 KF_WEB_MEASURE_PACKAGES=("${KF_WEB_PACKAGES[@]}" npm)

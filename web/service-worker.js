@@ -3,12 +3,23 @@
 // hash of every file) and the list; a new build is a new worker with a new
 // cache, which replaces the old one at once, so no page mixes the files of
 // two builds but the one that was open while it came.
+//
+// Caches belong to the whole origin, and other sites (another copy of the
+// game among them) may live beside this one: each name carries this
+// worker's scope, only this scope's older caches are removed, and only the
+// site's own files are answered; every other address goes to the network.
 'use strict';
 
 var VERSION = '@VERSION@';
 var FILES = @FILES@;
-var PREFIX = 'kistenflitz-';
+var SCOPE = self.registration.scope;
+var PREFIX = 'kistenflitz ' + SCOPE + ' ';
 var CACHE = PREFIX + VERSION;
+
+// The site's own addresses, without query or fragment.
+var OWN = {};
+FILES.forEach(function (file) { OWN[new URL(file, SCOPE).href] = true; });
+var PAGE = new URL('index.html', SCOPE).href;
 
 self.addEventListener('install', function (event) {
   // Revalidated, not taken blindly from the browser's cache: what the page
@@ -34,8 +45,15 @@ self.addEventListener('activate', function (event) {
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET') return;
-  // Every address of the page (the folder, a query) is the page.
-  var lookup = request.mode === 'navigate' ? 'index.html' : request;
+  var url = new URL(request.url);
+  url.search = url.hash = '';
+  var address = url.href;
+  // The page under each of its addresses (the folder, a query); the site's
+  // other files under their own; nothing else.
+  var lookup = null;
+  if (request.mode === 'navigate' && (address === SCOPE || address === PAGE)) lookup = PAGE;
+  else if (OWN[address]) lookup = address;
+  if (!lookup) return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(lookup, { ignoreSearch: true });
   }).then(function (found) {

@@ -97,32 +97,30 @@ var kfPage = (function () {
     return false;
   }
 
-  // Mouse, pen and touch alike, through pointer events: a tap is a click.
-  // Cancelling the press keeps the browser from making up mouse events of
-  // its own afterwards (which would count twice) and from moving the focus.
-  function mouseDown(record, event) {
+  // A press or a release, of mouse, pen and touch alike (pointer events: a
+  // tap is a click). The press goes to the window under it (`pressed`),
+  // which holds the pointer until the release; the release goes to that
+  // window wherever it happens. Cancelling the press keeps the browser from
+  // making up mouse events of its own afterwards (which would count twice)
+  // and from moving the focus.
+  function mouseButton(kind, event, pressed) {
     if (!event.isPrimary) return;
-    event.preventDefault();
-    if (!blocked(record.handle)) activateWindow(record.handle);
-    if (!capture) capture = record.handle;
-    var point = pointIn(record, event);
-    push({ kind: MOUSE_DOWN, window: record.handle, time: stamp(event), x: point.x, y: point.y,
-           button: event.button + 1 });
-  }
-
-  // The release goes to the window that holds the press, wherever it happens.
-  function mouseUp(event) {
-    if (!event.isPrimary) return;
-    var record = windows[capture];
-    if (!record) {
-      for (var key in windows)
-        if (windows[key].canvas === event.target) record = windows[key];
+    var record = pressed;
+    if (kind === MOUSE_DOWN) {
+      event.preventDefault();
+      if (!blocked(record.handle)) activateWindow(record.handle);
+      if (!capture) capture = record.handle;
+    } else {
+      record = windows[capture];
+      if (!record) {
+        for (var key in windows)
+          if (windows[key].canvas === event.target) record = windows[key];
+      }
+      if (event.buttons === 0) capture = 0;
+      if (!record) return;
     }
-    if (event.buttons === 0) capture = 0;
-    if (!record) return;
     var point = pointIn(record, event);
-    push({ kind: MOUSE_UP, window: record.handle, time: stamp(event), x: point.x, y: point.y,
-           button: event.button + 1 });
+    push({ kind: kind, window: record.handle, time: stamp(event), x: point.x, y: point.y, button: event.button + 1 });
   }
 
   // While a button is held the captured window follows the pointer, inside and out.
@@ -164,7 +162,7 @@ var kfPage = (function () {
     push({ kind: MOUSE_UP, window: record.handle, time: stamp(event), x: -1, y: -1, button: event.button + 1 });
   }
 
-  document.addEventListener('pointerup', mouseUp);
+  document.addEventListener('pointerup', function (event) { mouseButton(MOUSE_UP, event, null); });
   document.addEventListener('pointermove', mouseMove);
   document.addEventListener('pointercancel', pressCancelled);
   // A press on the page around the windows (or on a window a dialog blocks)
@@ -247,7 +245,7 @@ var kfPage = (function () {
                    context: canvas.getContext('2d', { willReadFrequently: true }), shown: false, focused: false,
                    width: width, height: height, chrome: chrome, scale: scale };
     windows[handle] = record;
-    canvas.addEventListener('pointerdown', function (event) { mouseDown(record, event); });
+    canvas.addEventListener('pointerdown', function (event) { mouseButton(MOUSE_DOWN, event, record); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     canvas.addEventListener('keydown', function (event) { key(record, KEY_DOWN, event); });
     canvas.addEventListener('keyup', function (event) { key(record, KEY_UP, event); });
@@ -281,7 +279,10 @@ var kfPage = (function () {
     return handle;
   }
 
-  // The title bar moves its window within the page, as a title bar does on the desktop.
+  // The title bar moves its window within the page, as a title bar does on
+  // the desktop, and like a desktop's it stays within reach: a drag ends
+  // with the whole bar on the page (which does not scroll while the game
+  // runs), never under an edge where no finger finds it again.
   function draggable(record, bar) {
     var grip = null;
     bar.addEventListener('pointerdown', function (event) {
@@ -294,11 +295,19 @@ var kfPage = (function () {
     });
     bar.addEventListener('pointermove', function (event) {
       if (!grip) return;
-      placeFrame(record, Math.max(0, Math.round(event.clientX - grip.x)), Math.max(0, Math.round(event.clientY - grip.y)));
+      var room = kfFit.viewport(), frame = record.frame;
+      var foot = bar.getBoundingClientRect().bottom - frame.getBoundingClientRect().top;
+      placeFrame(record, within(Math.round(event.clientX - grip.x), room.width - frame.offsetWidth),
+                 within(Math.round(event.clientY - grip.y), Math.floor(room.height - foot)));
     });
     var release = function () { grip = null; };
     bar.addEventListener('pointerup', release);
     bar.addEventListener('pointercancel', release);
+  }
+
+  // `value` between 0 and `most` (0 when there is no room at all).
+  function within(value, most) {
+    return Math.max(0, Math.min(value, most));
   }
 
   // The loading notice waits under the main window (page_load.js) until

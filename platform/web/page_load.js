@@ -6,7 +6,6 @@ var kfLoad = (function () {
   'use strict';
 
   var fromFile = location.protocol === 'file:';
-  var failedAlready = false;
 
   // The address of a file the page requests ahead (index.html's preloads),
   // or its plain name on a page without them.
@@ -15,43 +14,39 @@ var kfLoad = (function () {
     return link ? link.href : fallback;
   }
 
-  // Says what went wrong and what to do, in place of the loading notice.
-  function failed(reason) {
-    if (failedAlready) return;
-    failedAlready = true;
-    var box = document.getElementById('kf-failed');
-    var status = document.getElementById('kf-status');
-    if (status) status.hidden = true;
-    document.body.dataset.kfState = 'failed';
-    if (!box) return;
-    box.querySelector('.kf-reason').textContent = reason;
-    var advice = box.querySelector('.kf-advice');
-    advice.textContent = '';
-    if (fromFile) {
-      // The browser lets no page from a file load further files: only a web server helps.
-      advice.append('Die Seite ist als Datei geöffnet; so lädt der Browser das Spiel nicht. Bitte über einen ' +
-                    'Webserver öffnen, etwa mit ');
-      var code = document.createElement('code');
-      code.textContent = 'tools/serve-web.sh';
-      advice.append(code, ' (dann http://127.0.0.1:8000/) oder mit jedem anderen Webserver.');
-    } else if (navigator.onLine === false) {
-      advice.textContent = 'Der Browser ist offline: bitte die Verbindung herstellen und die Seite neu laden.';
-    } else {
-      advice.textContent = 'Bitte die Verbindung prüfen und die Seite neu laden.';
+  // Says what went wrong and what to do, in place of the loading notice
+  // (index.html's kfFailed words it): `problem` is fetchFile's error, or
+  // another reason as text.
+  function failed(problem) {
+    if (typeof kfFailed === 'function') {
+      if (problem && problem.file) kfFailed(problem.file, problem.status);
+      else kfFailed('', 0, String(problem));
+      return;
     }
-    box.hidden = false;
+    document.body.dataset.kfState = 'failed';
   }
 
-  // A fetch that fails with a message naming the file and the cause.
+  // A fetch that fails with the file's name, and the server's answer when
+  // there was one (0: none came, the connection is gone).
   function fetchFile(url) {
     var name = decodeURIComponent(new URL(url, location.href).pathname.split('/').pop());
+    function problem(status) {
+      var error = new Error(name + (status ? ': ' + status : ' kam nicht an'));
+      error.file = name;
+      error.status = status;
+      return error;
+    }
     return fetch(url, { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      if (!response.ok) throw problem(response.status);
       return response;
     }, function () {
-      throw new Error(name + ' kam nicht an');
+      throw problem(0);
     });
   }
+
+  // Nothing loads into a page opened from a file: said at once, not when
+  // the first file has failed.
+  if (fromFile) failed('');
 
   var wasmUrl = preloaded('link[data-kf="wasm"]', 'kistenflitz.wasm');
   Module['instantiateWasm'] = function (imports, receive) {
@@ -62,7 +57,7 @@ var kfLoad = (function () {
     }).then(function (result) {
       receive(result.instance, result.module);
     }, function (error) {
-      failed('Das Programm ließ sich nicht laden (' + error.message + ').');
+      failed(error.file ? error : 'Das Programm ließ sich nicht starten (' + error.message + ').');
     });
     return {};
   };

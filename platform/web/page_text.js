@@ -107,7 +107,7 @@ var kfText = (function () {
   }));
   // Said at once: the program may not even have arrived.
   arriving.catch(function (error) {
-    kfLoad.failed('Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
+    kfLoad.failed(error.file ? error : 'Die Schriften des Spiels ließen sich nicht laden (' + error.message + ').');
   });
 
   function loadFonts() {

@@ -17,8 +17,9 @@ import sys
 import tempfile
 import time
 
-from harness import GREEN, HEIGHT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, compare_with_desktop, count, places, region
+from harness import GREEN, HEIGHT, NOTICE_TEXT, START_BUTTON, WIDTH, Page, Results, Server, backdrop_at, compare_with_desktop, count, places, region
 import phone
+import serve_probe
 import webapp
 
 RED = (0xFF, 0x00, 0x00)
@@ -168,13 +169,21 @@ def play_two_rounds(page, results, reference_png):
     page.collect_console()
 
 
+def bar_on_page(page):
+    """Whether the main window's title bar is wholly inside the page's view, and its box."""
+    box = page.js("var b = document.querySelector('.kf-window:not(.kf-dialog) .kf-title').getBoundingClientRect(),"
+                  " f = document.querySelector('.kf-window:not(.kf-dialog)').getBoundingClientRect();"
+                  "return [f.left, b.top, f.right, b.bottom, innerWidth, innerHeight];")
+    left, top, right, bottom, width, height = box
+    return left >= 0 and top >= 0 and right <= width + 0.5 and bottom <= height + 0.5, box
+
+
 def ended_notice(page, seconds=10):
     """Whether the page shows its end notice with no window left, waited
-    for: the notice is laid out after the program has gone, and until then
-    its text is not yet there to read. With `seconds` 0, what it shows now."""
+    for. With `seconds` 0, what it shows now."""
     def seen():
-        return page.js("var n = document.getElementById('kf-ended'); return [n.hidden, n.innerText,"
-                       " document.querySelectorAll('.kf-window').length]")
+        return page.js("var n = document.getElementById('kf-ended'); return [n.hidden, notice_text(n),"
+                       " document.querySelectorAll('.kf-window').length]".replace("notice_text(n)", NOTICE_TEXT))
     if not seconds:
         return seen()
     def shown():
@@ -256,6 +265,17 @@ def capture_and_close(page, results, reference_png):
     after = frames(page)[0]
     results.check("the title bar moves the window", after[3:5] == [before[3] + 40, before[4] + 30],
                   f"expected the frame at {[before[3] + 40, before[4] + 30]}, got {after[3:5]}")
+    # Dragged past each corner of the page, the whole title bar stays on it.
+    reach = []
+    for dx, dy in ((3000, 3000), (-3000, -3000), (3000, -3000), (-3000, 3000)):
+        grip = page.js("var r = document.querySelector('.kf-window .kf-caption').getBoundingClientRect();"
+                       "return [r.left + 20, r.top + r.height / 2];")
+        page.press(*grip, on_page=True)
+        page.mouse("mouseMoved", grip[0] + dx, grip[1] + dy, on_page=True)
+        page.release(grip[0] + dx, grip[1] + dy, on_page=True)
+        reach.append(bar_on_page(page))
+    results.check("a drag past any edge leaves the whole title bar on the page", all(ok for ok, _ in reach),
+                  f"expected the bar inside the page after each drag, got {reach}")
     page.driver.find_element("css selector", ".kf-window .kf-close").click()
     closing = time.monotonic()
     page.wait_for(lambda: page.state() == "ended", 10, "the end after the title bar's close")
@@ -280,6 +300,7 @@ def main():
         os.makedirs(artifacts, exist_ok=True)
     results = Results(artifacts)
     scratch = tempfile.mkdtemp(prefix="kf-web-test-")
+    os.chmod(scratch, 0o755)  # nginx's workers read the copies made here
     servers = {name: Server(os.path.join(build, name)) for name in ("site", "box-site")}
     page = None
     try:
@@ -302,7 +323,9 @@ def main():
         # What goes wrong on purpose must not count as the console's errors.
         errors = [entry for entry in page.console if entry.get("level") == "SEVERE"]
         results.check("no error in the browser's console", not errors, f"expected none, got {errors}")
-        for scenario, argument in ((webapp.new_build, os.path.join(build, "site")),
+        for scenario, argument in ((serve_probe.probe, os.path.join(build, "site")),
+                                   (webapp.new_build, os.path.join(build, "site")),
+                                   (webapp.two_copies, os.path.join(build, "site")),
                                    (webapp.failures, os.path.join(build, "site")), (webapp.startup_box, build)):
             try:
                 scenario(page, results, argument, scratch)

@@ -1,4 +1,4 @@
-"""What the browser tests share: the site served by tools/serve-web.sh, the
+"""What the browser tests share: the site served by tools/serve-web.sh (nginx), the
 page in headless Chromium driven through the browser's own input (CDP), and
 the canvas's pixels read back."""
 import base64
@@ -15,6 +15,13 @@ WIDTH, HEIGHT = 565, 381
 GREEN = (0x00, 0x80, 0x00)  # the window colour
 START_BUTTON = (202, 240, 161, 49)
 BACKDROP = (0x00, 0x73, 0x00)  # around each view of the parcel
+
+# A shown notice's words, spaced as the page sets them. Not innerText: that
+# is what the machine's fonts lay out, and where the generic sans-serif is a
+# Type 1 font (which Chromium no longer draws) it is empty though the page is
+# right.
+NOTICE_TEXT = ("(n.offsetWidth > 0 ? Array.from(n.querySelectorAll('p, button'))"
+               ".map(function (e) { return e.textContent; }).join('\\n') : '')")
 
 
 # The generator, as the game runs it.
@@ -73,12 +80,14 @@ def compare_with_desktop(page, reference_png):
 
 
 class Server:
-    """tools/serve-web.sh on a free port, serving `site`; counts what it sends."""
+    """tools/serve-web.sh on a free port, serving `site` (the folder and what
+    the tests put in it must be readable by nginx's workers); counts what it sends."""
 
     def __init__(self, site):
         env = dict(os.environ, KF_WEB_SITE=site, KF_WEB_SERVER_LOG="1")
         self.process = subprocess.Popen([os.path.join(ROOT, "tools", "serve-web.sh"), "0"], env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                        errors="replace")  # a hostile path is logged as it came
         first = self.process.stdout.readline()
         if "http://" not in first:
             raise RuntimeError(f"serve-web.sh did not start: {first!r} {self.process.stderr.read()}")

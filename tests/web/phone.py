@@ -56,6 +56,52 @@ def tap(page, x, y):
     page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
+def drag(page, start, step):
+    """A finger from `start` in ten steps of `step`, resting at the end
+    before it lifts: the events' own times say so, not a pause of the test.
+    (Lifted in motion it would be a fling, and Chrome takes the next tap as
+    the one that stops the fling, not as a tap.)"""
+    now = time.time()
+    x, y = start
+    page.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}], timestamp=now)
+    for i in range(1, 11):
+        page.cdp("Input.dispatchTouchEvent", type="touchMove", timestamp=now + 0.016 * i,
+                 touchPoints=[{"x": x + step[0] * i, "y": y + step[1] * i}])
+    end = {"x": x + step[0] * 10, "y": y + step[1] * 10}
+    page.cdp("Input.dispatchTouchEvent", type="touchMove", touchPoints=[end], timestamp=now + 0.5)
+    page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[], timestamp=now + 0.6)
+
+
+def tap_at(page, x, y):
+    """A finger on the page's CSS pixel (x, y), lifted again."""
+    page.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def close_target(page):
+    """Whether a 44 x 44 CSS px square from the frame's right edge, its foot
+    on the title bar's, is the close button's everywhere, while the button
+    keeps its 16 x 14 and the canvas under the bar stays the canvas; and
+    what was seen."""
+    seen = page.js("""
+        var b = document.querySelector('.kf-window:not(.kf-dialog) .kf-close'), r = b.getBoundingClientRect();
+        var bar = b.parentElement.getBoundingClientRect();
+        var frame = document.querySelector('.kf-window:not(.kf-dialog)').getBoundingClientRect();
+        var canvas = document.querySelector('.kf-window:not(.kf-dialog) canvas').getBoundingClientRect();
+        var middle = frame.right - 22, hits = [];
+        [-21, 0, 21].forEach(function (dx) {
+          [bar.bottom - 1, bar.bottom - 22, bar.bottom - 43].forEach(function (y) {
+            var e = document.elementFromPoint(middle + dx, y);
+            hits.push(e === b);
+          });
+        });
+        var below = document.elementFromPoint((r.left + r.right) / 2, canvas.top + 1);
+        return [r.width, r.height, hits, below && below.tagName];""")
+    width, height, hits, below = seen
+    return (width == 16 and height == 14 and all(hits) and below == "CANVAS",
+            f"expected a 16 x 14 button hit at every point of the square and the canvas below, got {seen}")
+
+
 def whole_and_dense(g):
     """The frame inside the viewport, and one canvas pixel per device pixel."""
     left, top, right, bottom = g["frame"]
@@ -77,7 +123,9 @@ def phone(page, results, reference_png):
         emulate(page, 390, 844)
         page.driver.get(page.url)
         page.wait_for(lambda: page.state() == "running", 15, "the game on the phone")
-        page.wait_for(lambda: logical_pixel(page, 10, 2) == GREEN, 5, "the start screen on the phone")
+        page.wait_for(lambda: logical_pixel(page, 2, 2) == GREEN, 10, "the start screen on the phone")
+        results.check("on a touch screen the close button takes a finger's 44 x 44 CSS px, looks as before "
+                      "and covers none of the game", *close_target(page))
         g = geometry(page)
         scale = g["backing"][0] / WIDTH
         results.check("upright, the whole window is on the screen and its canvas in device pixels",
@@ -86,7 +134,7 @@ def phone(page, results, reference_png):
         save_screen(page, results.artifacts, "phone-portrait")
 
         tap(page, START_BUTTON[0] + 80, START_BUTTON[1] + 24)
-        page.wait_for(lambda: logical_pixel(page, 10, 2) != GREEN, 2, "the photo after a tap on Start")
+        page.wait_for(lambda: logical_pixel(page, 2, 2) != GREEN, 10, "the photo after a tap on Start")
         results.check("a tap on Start starts the round", True)
 
         hit = False
@@ -124,6 +172,16 @@ def phone(page, results, reference_png):
                       f"expected zoom 1, no scrolling and touch-action none, got {g['zoom']}, {g['scrolled']}, "
                       f"{actions}")
 
+        # A finger drags the title bar down past the screen's edge: the bar stays on it.
+        caption = page.js("var r = document.querySelector('.kf-window .kf-caption').getBoundingClientRect();"
+                          "return [r.left + 20, r.top + r.height / 2];")
+        drag(page, caption, (40, 120))
+        bar = page.js("var b = document.querySelector('.kf-window .kf-title').getBoundingClientRect();"
+                      "return [b.left, b.top, b.right, b.bottom, innerWidth, innerHeight];")
+        results.check("dragged by touch past the screen's edge, the title bar stays on the screen",
+                      bar[1] > caption[1] and bar[0] >= 0 and bar[1] >= 0 and bar[3] <= bar[5] + 0.5,
+                      f"expected the bar moved down and whole on the screen, got {bar}")
+
         emulate(page, 844, 390)
         page.wait_for(lambda: geometry(page)["backing"][0] != g["backing"][0], 10, "the window fitted anew")
 
@@ -140,6 +198,12 @@ def phone(page, results, reference_png):
         results.check("turned, the window is fitted anew, whole and centred", g is not None,
                       f"expected the frame whole and centred, got {geometry(page)}")
         save_screen(page, results.artifacts, "phone-landscape")
+
+        # A finger beside the close button, on its target but off its face, closes the game.
+        close = page.js("var r = document.querySelector('.kf-close').getBoundingClientRect(); return [r.left, r.top];")
+        tap_at(page, close[0] - 10, close[1] + 4)
+        page.wait_for(lambda: page.state() == "ended", 10, "the end after a tap beside the close button")
+        results.check("a tap within the close button's touch target ends the game", True)
     finally:
         page.cdp("Emulation.clearDeviceMetricsOverride")
         page.cdp("Emulation.setTouchEmulationEnabled", enabled=False)

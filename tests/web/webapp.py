@@ -6,7 +6,7 @@ import os
 import shutil
 import time
 
-from harness import GREEN, START_BUTTON, Server, region
+from harness import GREEN, NOTICE_TEXT, START_BUTTON, Server, region
 
 BUDGET = 350_000  # bytes on the wire for a first visit, everything the worker keeps included
 THEME = "rgb(58, 110, 143)"  # the page's colour, #3a6e8f
@@ -54,8 +54,8 @@ def first_visit(page, results, reference_png):
     on_disk = sorted(os.path.relpath(os.path.join(folder, name), page.server_site).replace(os.sep, "/")
                      for folder, _, names_ in os.walk(page.server_site) for name in names_
                      if not name.endswith((".br", ".gz")) and name != "service-worker.js")
-    results.check("the worker keeps the whole site in one cache of this build",
-                  len(names) == 1 and names[0].startswith("kistenflitz-") and sorted(files) == on_disk,
+    results.check("the worker keeps the whole site in one cache named after its scope and build",
+                  len(names) == 1 and names[0].startswith(f"kistenflitz {page.url} ") and sorted(files) == on_disk,
                   f"expected one cache with {on_disk}, got {names} with {files}")
 
     headers = async_js(page, """
@@ -201,9 +201,61 @@ def new_build(page, results, site, scratch):
         after = page.wait_for(replaced, 20, "the second build's cache to replace the first")
         page.open()
         results.check("a new build's worker replaces the cache, and the next visit plays the new page",
-                      after[0].startswith("kistenflitz-second-") and "kf-second-build" in page.driver.page_source,
+                      after[0].startswith(f"kistenflitz {server.url} second-") and "kf-second-build" in page.driver.page_source,
                       f"expected one cache of the second build and its page, got {before} -> {after}")
     finally:
+        server.stop()
+
+
+def offline(page, on):
+    page.cdp("Network.enable")
+    page.cdp("Network.emulateNetworkConditions", offline=on, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+
+
+def licence_shown(page, url):
+    """The licence file opens as itself, not as the game's page."""
+    page.driver.get(url)
+    text = page.js("return document.body ? document.body.textContent : ''")  # innerText: see NOTICE_TEXT
+    return "Upstream-Name: comic-neue" in text and "Kistenflitz" not in text
+
+
+def plays(page, results, what):
+    page.open()
+    page.key("Space")
+    page.wait_for(lambda: page.pixel(2, 2) != GREEN, 10, f"the photo after Space, {what}")
+    return True
+
+
+def two_copies(page, results, site, scratch):
+    """Two copies of the site on one origin, at /a/ and /b/: each worker
+    keeps its own cache and leaves the other's, and both play offline."""
+    folder = os.path.join(scratch, "two-copies")
+    for name in ("a", "b"):
+        shutil.copytree(site, os.path.join(folder, name))
+    server = Server(folder)
+    copies = [server.url + name + "/" for name in ("a", "b")]
+    try:
+        for url in copies:
+            page.url = url
+            page.open()
+            page.wait_for(lambda: worker_state(page) == "activated", 20, f"the worker of {url}")
+        names = sorted(cache_names(page))
+        results.check("two copies on one origin keep a cache each, named after their scopes",
+                      len(names) == 2 and all(name.startswith(f"kistenflitz {url} ") for name, url in zip(names, copies)),
+                      f"expected one cache for each of {copies}, got {names}")
+        licence = copies[0] + "fonts/fonts-comic-neue.copyright"
+        results.check("with the worker in charge the licence file opens as itself", licence_shown(page, licence),
+                      f"expected the licence's text at {licence}, got {page.driver.page_source[:200]!r}")
+        server.stop()
+        offline(page, True)
+        for url in copies:
+            page.url = url
+            results.check(f"offline, after both were visited, the copy at {url[len(server.url) - 1:]} plays",
+                          plays(page, results, f"offline at {url}"))
+        results.check("offline, the licence file opens from the worker's copy", licence_shown(page, licence),
+                      f"expected the licence's text at {licence}, got {page.driver.page_source[:200]!r}")
+    finally:
+        offline(page, False)
         server.stop()
 
 
@@ -214,27 +266,30 @@ def failures(page, results, site, scratch):
     def notice_within(url, seconds=15.0):
         started = time.monotonic()
         page.driver.get(url)
-        shown = "var n = document.getElementById('kf-failed'); return n && !n.hidden ? n.innerText : ''"
+        shown = ("var n = document.getElementById('kf-failed'); return n && !n.hidden ? " + NOTICE_TEXT + " : ''")
         text = page.wait_for(lambda: page.state() == "failed" and page.js(shown), seconds,
                              f"the failure notice of {url}")
         return text, time.monotonic() - started
 
     text, elapsed = notice_within("file://" + os.path.join(os.path.abspath(site), "index.html"))
-    results.check("opened from a file, the page says why it cannot play and what to do",
-                  "als Datei geöffnet" in text and "tools/serve-web.sh" in text,
-                  f"expected the notice, got after {elapsed:.2f} s: {text!r}")
+    results.check("opened from a file, the page says that it must come from a web server, and the ways to serve it",
+                  "als Datei geöffnet" in text and "Webserver" in text and "python3 -m http.server" in text
+                  and "tools/serve-web.sh" in text and "Schrift" not in text and "Verbindung" not in text,
+                  f"expected the web server's reason and its ways, got after {elapsed:.2f} s: {text!r}")
 
-    cases = (("kistenflitz.js", "Das Programm (kistenflitz.js) kam nicht an"),
-             ("kistenflitz.*.wasm", "404"),
-             ("fonts/DejaVuSans.*.ttf", "Schriften"))
+    # Each missing file is named with the server's answer; none is blamed on the connection.
+    cases = (("kistenflitz.js", "Die Datei kistenflitz.js fehlt auf dem Server (Antwort 404)"),
+             ("kistenflitz.*.wasm", "fehlt auf dem Server (Antwort 404)"),
+             ("fonts/DejaVuSans.*.ttf", "fehlt auf dem Server (Antwort 404)"))
     for missing, said in cases:
         copy = os.path.join(scratch, "without-" + missing.replace("/", "-").replace("*", "x"))
         shutil.copytree(site, copy)
         folder, pattern = os.path.split(os.path.join(copy, missing))
         stem, extension = pattern.split("*") if "*" in pattern else (pattern, "")
-        for name in os.listdir(folder):
-            if name.startswith(stem) and (name.endswith(extension) or name[:-3].endswith(extension)):
-                os.remove(os.path.join(folder, name))
+        named = [name for name in os.listdir(folder) if name.startswith(stem) and extension in name]
+        for name in named:
+            os.remove(os.path.join(folder, name))
+        file = min(named, key=len)
         server = Server(copy)
         try:
             text, elapsed = notice_within(server.url)
@@ -242,9 +297,24 @@ def failures(page, results, site, scratch):
             text, elapsed = str(error), 99
         finally:
             server.stop()
-        results.check(f"without {missing} the page says what is missing and to reload",
-                      said in text and "neu laden" in text,
-                      f"expected {said!r} and the advice, got after {elapsed:.2f} s: {text!r}")
+        results.check(f"without {missing} the page says that {file} is missing on the server, and to reload",
+                      said in text and file in text and "neu laden" in text and "Verbindung" not in text,
+                      f"expected {said!r} with {file} and the advice, got after {elapsed:.2f} s: {text!r}")
+
+    # The connection gone once the page has come: the program's file never arrives.
+    server = Server(site)
+    try:
+        page.cdp("Network.enable")
+        page.cdp("Network.setBlockedURLs", urls=["*.wasm"])
+        text, elapsed = notice_within(server.url)
+    except AssertionError as error:
+        text, elapsed = str(error), 99
+    finally:
+        page.cdp("Network.setBlockedURLs", urls=[])
+        server.stop()
+    results.check("a connection lost on the way is named as such, with the file it was bringing",
+                  "Verbindung zum Server ist abgebrochen" in text and ".wasm" in text and "neu laden" in text,
+                  f"expected the lost connection and the wasm's name, got after {elapsed:.2f} s: {text!r}")
 
 
 def startup_box(page, results, build, scratch):

@@ -1,7 +1,7 @@
 // The Win32 seam's class, shared by the files of this folder alone: the
 // seam's entries (Win32System.cpp), its windows (Win32Windows.cpp) and the
 // window procedures that turn the system's messages into the seam's events
-// (Win32WindowProc.cpp). It names Windows types, which nothing outside
+// (Win32Events.cpp). It names Windows types, which nothing outside
 // platform/win32 sees.
 #pragma once
 
@@ -92,7 +92,7 @@ private:
     static void EnableAgain(const std::vector<HWND>& windows);
     void Paint(HWND hwnd, Window& record);
 
-    // Win32WindowProc.cpp
+    // Win32Events.cpp
     static LRESULT CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,13 +1,13 @@
 // The Windows program's seam on the Win32 API alone: the clock, the
 // screen's figures, the thread's message queue turned into the seam's
 // events, GDI text and the system's message box. Its windows are in
-// Win32Windows.cpp, the window procedures in Win32WindowProc.cpp.
+// Win32Windows.cpp, the window procedures in Win32Events.cpp.
 #include "Win32System.h"
 
 #include <algorithm>
 
-#include "GdiTypeface.h"
-#include "Win32Dpi.h"
+#include "Win32Typeface.h"
+#include "Win32Scale.h"
 #include "Win32Seam.h"
 #include "Win32Strings.h"
 

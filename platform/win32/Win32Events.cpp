@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "Win32Dpi.h"
+#include "Win32Scale.h"
 #include "Win32Seam.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // DPI queries, looked up at run time so that the program also starts on a
 // system without them (and imports nothing beyond USER32 for them).
-#include "Win32Dpi.h"
+#include "Win32Scale.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // channel, is how much of the text colour covers the surface there: that
 // keeps whatever smoothing the system is set to (none, grey or ClearType)
 // and draws nothing behind the glyphs.
-#include "GdiTypeface.h"
+#include "Win32Typeface.h"
 
 #include <windows.h>
 

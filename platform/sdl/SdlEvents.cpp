@@ -58,7 +58,7 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent&
     bool delivered = false;
     event = SystemEvent{};
     switch (sdlEvent.type) {
-        case SDL_QUIT:  // the session ends (the signals are ours, Signals.h)
+        case SDL_QUIT:  // the session ends (the signals are ours, SdlSignals.h)
             event.kind = SystemEvent::Kind::Quit;
             delivered = true;
             break;

@@ -23,13 +23,13 @@
 #include <string_view>
 #include <vector>
 
-#include "DesktopScale.h"
 #include "DeviceScale.h"
 #include "SdlEvents.h"
-#include "Signals.h"
+#include "SdlScale.h"
+#include "SdlSignals.h"
+#include "SdlX11.h"
 #include "Surface.h"
 #include "SystemTypeface.h"
-#include "X11Window.h"
 
 // The error box's face, built into the program (CMakeLists.txt).
 std::span<const std::uint8_t> MessageFaceBytes();
@@ -315,7 +315,7 @@ public:
             }
             SDL_Event sdlEvent;
             // Not SDL_WaitEventTimeout: its wake-up message to a window can
-            // reach the server after the window is gone (X11Window.h).
+            // reach the server after the window is gone (SdlX11.h).
             SDL_Window* anyWindow = windows_.empty() ? nullptr : windows_.front().window;
             if (X11WaitEventTimeout(anyWindow, &sdlEvent, timeout) == 0) {
                 // Without a deadline: an X event or a signal that made no
@@ -523,7 +523,7 @@ public:
         // Before SDL_Init: SDL chains to the X error handlers it finds and
         // puts them back when it quits, when the last late errors come in.
         X11InstallErrorHandlers();
-        // The X display is held across SDL's probe (X11Window.h). Where
+        // The X display is held across SDL's probe (SdlX11.h). Where
         // Wayland stands beside it, SDL may still find that.
         const bool x11Driver = !driverAsked || !*driverAsked || std::string_view(driverAsked) == "x11";
         constexpr int kServerResetPatienceMs = 1000;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "DesktopScale.h"
+#include "SdlScale.h"
 
 namespace {
 

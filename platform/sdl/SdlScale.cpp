@@ -1,5 +1,5 @@
 // The desktop scale rule: the first usable source wins.
-#include "DesktopScale.h"
+#include "SdlScale.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // Window manager hints, the wait on the X connection and the X error
 // handlers, straight through Xlib on the display SDL opened.
-#include "X11Window.h"
+#include "SdlX11.h"
 
-#include "DesktopScale.h"
-#include "Signals.h"
+#include "SdlScale.h"
+#include "SdlSignals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -243,7 +243,7 @@ bool TakeIn(SDL_Event* event, bool eventsCame) {
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     const X11Handle x11 = HandleOf(window);
     if (!x11) return SDL_WaitEventTimeout(event, timeoutMs);
-    // The signals that end the program (Signals.h) stay blocked while the
+    // The signals that end the program (SdlSignals.h) stay blocked while the
     // program runs and come through only inside ppoll: one that arrives just
     // before the wait still ends it at once, and no wait pays for switching
     // the mask back and forth.

@@ -1,5 +1,5 @@
 // SIGTERM, SIGINT and SIGHUP recorded for the loop from the program's start.
-#include "Signals.h"
+#include "SdlSignals.h"
 
 #include <signal.h>
 

@@ -8,9 +8,9 @@
 
 #include "CommandLine.h"
 #include "Resources.h"
+#include "StartUp.h"
 #include "System.h"
 #include "TApplication.h"
-#include "WinMain.h"
 
 int main(int argc, char** argv) {
     StartOptions options;

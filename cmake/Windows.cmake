@@ -11,7 +11,7 @@ include(cmake/Win32Resources.cmake)
 add_subdirectory(platform)
 add_subdirectory(form)
 add_subdirectory(game)
-add_subdirectory(app)  # kf_winmain, the program's WinMain
+add_subdirectory(app)  # kf_start_up, the program's WinMain
 
 # kf_windows_program(<target> RESOURCES <library> [OUTPUT_NAME name]
 #   [OUTPUT_DIRECTORY dir]): the game with the given resources over the
@@ -19,7 +19,7 @@ add_subdirectory(app)  # kf_winmain, the program's WinMain
 function(kf_windows_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCES;OUTPUT_NAME;OUTPUT_DIRECTORY" "")
   add_executable(${target} WIN32 ${KF_WIN32_ENTRY})
-  target_link_libraries(${target} PRIVATE kf_winmain kf_win32 ${arg_RESOURCES})
+  target_link_libraries(${target} PRIVATE kf_start_up kf_win32 ${arg_RESOURCES})
   if(arg_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${arg_OUTPUT_NAME}")
   endif()

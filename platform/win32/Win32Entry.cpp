@@ -1,5 +1,5 @@
 // The Windows program's entry. The system calls WinMain; before the program's
-// own WinMain (app/WinMain.cpp, built here as ProgramWinMain) runs, this sets
+// own WinMain (app/StartUp.cpp, built here as ProgramWinMain) runs, this sets
 // up what the run time's start-up sets up: the system seam with the
 // application window, and the application object with its title and icon.
 #include <windows.h>
@@ -16,7 +16,7 @@
 #include "Win32Strings.h"
 #include "Win32System.h"
 
-// app/WinMain.cpp: the start-up sequence; uses none of its arguments.
+// app/StartUp.cpp: the start-up sequence; uses none of its arguments.
 int ProgramWinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
 
 namespace {

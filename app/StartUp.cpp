@@ -1,7 +1,7 @@
 // The start-up sequence: initialise, create the main window from its stored
 // description, run the loop. An error that escapes is shown, then the
 // program ends normally.
-#include "WinMain.h"
+#include "StartUp.h"
 
 #include "System.h"
 #include "TApplication.h"

@@ -108,6 +108,9 @@ public:
     bool WatchdogFired() const { return watchdogFired_; }
 
 private:
+    // The presented areas kept: the latest few thousand.
+    static constexpr std::size_t kKeptAreas = 4096;
+
     struct Scheduled {
         std::uint64_t atMs = 0;
         SystemEvent event;

@@ -1,0 +1,151 @@
+// The tests' seam: scripted input in a queue by virtual time, and the wait
+// that moves the time on to the next thing due.
+#include "HeadlessSystem.h"
+
+#include <algorithm>
+
+#include "DeviceScale.h"
+
+namespace {
+// A loop that waits this often in a row without time moving and without
+// anything to deliver is stuck.
+constexpr int kIdleWaitLimit = 1000;
+}  // namespace
+
+void HeadlessSystem::Enqueue(Scheduled item) {
+    // Stable by time: what is scheduled for the same moment keeps its order.
+    const auto at = std::upper_bound(queue_.begin(), queue_.end(), item.atMs,
+                                     [](std::uint64_t ms, const Scheduled& queued) { return ms < queued.atMs; });
+    queue_.insert(at, std::move(item));
+}
+
+void HeadlessSystem::Schedule(std::uint64_t atMs, const SystemEvent& event) {
+    Scheduled item;
+    item.atMs = std::max(atMs, now_);
+    item.event = event;
+    Enqueue(std::move(item));
+}
+
+void HeadlessSystem::At(std::uint64_t atMs, std::function<void()> action) {
+    Scheduled item;
+    item.atMs = std::max(atMs, now_);
+    item.action = std::move(action);
+    Enqueue(std::move(item));
+}
+
+bool HeadlessSystem::PollEvent(SystemEvent& event) {
+    while (!queue_.empty() && queue_.front().atMs <= now_) {
+        Scheduled item = std::move(queue_.front());
+        queue_.pop_front();
+        idleWaits_ = 0;
+        if (item.action) {
+            item.action();
+            continue;
+        }
+        event = item.event;
+        event.timeMs = now_;
+        // Unnamed input goes where the system would send it.
+        using Kind = SystemEvent::Kind;
+        if (event.window == 0 && event.kind != Kind::Quit) {
+            const bool focusBound = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp ||
+                                    event.kind == Kind::FocusLost;
+            event.window = focusBound ? focused_ : MainHandle();
+        }
+        if (event.kind == Kind::FocusLost && focused_ == event.window) focused_ = 0;
+        return true;
+    }
+    return false;
+}
+
+bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+    if (PollEvent(event)) return true;
+    std::uint64_t until = horizon_;
+    if (deadlineMs) until = std::min(until, *deadlineMs);
+    if (!queue_.empty()) until = std::min(until, queue_.front().atMs);
+    if (until > now_) {
+        now_ = until;
+        idleWaits_ = 0;
+        return PollEvent(event);
+    }
+    if (++idleWaits_ > kIdleWaitLimit || watchdogFired_) {
+        // End every loop, modal ones included; the test is told afterwards.
+        watchdogFired_ = true;
+        event = SystemEvent{};
+        event.kind = SystemEvent::Kind::Quit;
+        return true;
+    }
+    return false;
+}
+
+SystemEvent HeadlessSystem::PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target) {
+    SystemEvent event;
+    event.kind = kind;
+    event.window = target;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+void HeadlessSystem::Press(int x, int y, WindowHandle target) {
+    Push(PointerEvent(SystemEvent::Kind::MouseDown, x, y, target));
+}
+
+void HeadlessSystem::Release(int x, int y, WindowHandle target) {
+    Push(PointerEvent(SystemEvent::Kind::MouseUp, x, y, target));
+}
+
+void HeadlessSystem::Move(int x, int y, WindowHandle target) {
+    Push(PointerEvent(SystemEvent::Kind::MouseMove, x, y, target));
+}
+
+void HeadlessSystem::LoseFocus(WindowHandle target) {
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::FocusLost;
+    event.window = target;
+    Push(event);
+}
+
+void HeadlessSystem::Keystroke(Key key, bool shift) {
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::KeyDown;
+    event.key = key;
+    event.shift = shift;
+    Push(event);
+    event.kind = SystemEvent::Kind::KeyUp;
+    Push(event);
+}
+
+void HeadlessSystem::KeystrokeFirst(Key key) {
+    Scheduled down;
+    down.atMs = now_;
+    down.event.kind = SystemEvent::Kind::KeyDown;
+    down.event.key = key;
+    Scheduled up = down;
+    up.event.kind = SystemEvent::Kind::KeyUp;
+    queue_.push_front(std::move(up));
+    queue_.push_front(std::move(down));
+}
+
+void HeadlessSystem::ChangeScale(double newScale, WindowHandle target) {
+    HeadlessWindow* record = FindMutable(target ? target : MainHandle());
+    if (!record) return;
+    const DeviceScale old(record->scale);
+    const DeviceScale changed(newScale);
+    record->scale = changed.Factor();
+    record->deviceWidth = changed.Length(old.LogicalLength(record->deviceWidth));
+    record->deviceHeight = changed.Length(old.LogicalLength(record->deviceHeight));
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::ScaleChanged;
+    event.window = record->handle;
+    event.scale = record->scale;
+    event.width = record->deviceWidth;
+    event.height = record->deviceHeight;
+    Push(event);
+}
+
+void HeadlessSystem::RequestClose(WindowHandle target) {
+    SystemEvent event;
+    event.kind = SystemEvent::Kind::CloseRequest;
+    event.window = target;
+    Push(event);
+}

@@ -1,7 +1,16 @@
-// The one place where SDL's events become SystemEvents.
+// The one place where SDL's events become SystemEvents: each event on its
+// own (TranslateEvent), and the seam's poll and wait over SDL's queue.
 #include "SdlEvents.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "SdlSeam.h"
+#include "SdlSignals.h"
+#include "SdlX11.h"
 
 namespace {
 
@@ -141,4 +150,97 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent&
             break;
     }
     return delivered;
+}
+
+bool SdlSystem::PollEvent(SystemEvent& event) {
+    if (ReportEndSignal(event)) return true;
+    if (!videoStarted_) return false;
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent) == 1)
+        if (Translate(sdlEvent, event)) return true;
+    return false;
+}
+
+bool SdlSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+    for (;;) {
+        if (ReportEndSignal(event)) return true;
+        // A deadline already passed still takes what is queued, so that
+        // overdue timers never starve the player's input.
+        int timeout = -1;
+        if (deadlineMs) {
+            const std::uint64_t now = NowMs();
+            timeout = now >= *deadlineMs
+                          ? 0
+                          : static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
+        }
+        SDL_Event sdlEvent;
+        // Not SDL_WaitEventTimeout: its wake-up message to a window can
+        // reach the server after the window is gone (SdlX11.h).
+        SDL_Window* anyWindow = windows_.empty() ? nullptr : windows_.front().window;
+        if (X11WaitEventTimeout(anyWindow, &sdlEvent, timeout) == 0) {
+            // Without a deadline: an X event or a signal that made no
+            // event, or SDL has no queue at all. Report nothing. With
+            // one, wait on only if woken before it (an X event that made
+            // no event of ours): a second look at an empty queue after
+            // the deadline would cost a round of system calls a tick.
+            if (!deadlineMs || timeout == 0 || NowMs() >= *deadlineMs) return false;
+            continue;
+        }
+        if (Translate(sdlEvent, event)) return true;
+    }
+}
+
+bool SdlSystem::ReportEndSignal(SystemEvent& event) {
+    if (!EndSignalled()) return false;
+    event = SystemEvent{};
+    event.kind = SystemEvent::Kind::Quit;
+    return true;
+}
+
+bool SdlSystem::Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
+    if (wayland_ && sdlEvent.type == SDL_WINDOWEVENT) {
+        if (ReportDensityChange(sdlEvent.window, event)) return true;
+        PresentAgainOnWayland(sdlEvent.window);
+    }
+    if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
+    if (event.kind == SystemEvent::Kind::Quit) return true;
+    // Events of windows already gone (or never ours) mean nothing.
+    Window* record = Find(event.window);
+    if (!record) return false;
+    // A renderer's window speaks points; the widget layer device pixels.
+    if (record->renderer) {
+        const double density = record->scale / record->pointScale;
+        const auto toDevice = [density](int points) { return static_cast<int>(std::lround(points * density)); };
+        switch (event.kind) {
+            case SystemEvent::Kind::MouseDown:
+            case SystemEvent::Kind::MouseUp:
+            case SystemEvent::Kind::MouseMove:
+                event.x = toDevice(event.x);
+                event.y = toDevice(event.y);
+                break;
+            case SystemEvent::Kind::ClientResized:
+                SDL_GetRendererOutputSize(record->renderer, &event.width, &event.height);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+// Wayland: the compositor has put the window on an output of another
+// scale (the first one, as a rule, just after showing it): the window
+// is drawn at the new density from now on.
+bool SdlSystem::ReportDensityChange(const SDL_WindowEvent& windowEvent, SystemEvent& event) {
+    Window* record = Find(windowEvent.windowID);
+    if (!record || !record->renderer) return false;
+    const double scale = record->pointScale * OutputDensity(*record);
+    if (scale == record->scale) return false;
+    record->scale = scale;
+    event = SystemEvent{};
+    event.kind = SystemEvent::Kind::ScaleChanged;
+    event.window = record->handle;
+    event.scale = scale;
+    SDL_GetRendererOutputSize(record->renderer, &event.width, &event.height);
+    return true;
 }

@@ -1,6 +1,6 @@
 // The tests' seam: scripted input in a queue by virtual time, and the wait
 // that moves the time on to the next thing due.
-#include "HeadlessSystem.h"
+#include "HeadlessSeam.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "HeadlessSystem.h"
+#include "HeadlessSeam.h"
 #include "WatchdogExpired.h"
 
 class TApplication;

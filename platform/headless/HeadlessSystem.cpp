@@ -1,6 +1,6 @@
-// The tests' seam: its clocks and its fonts; the windows it records are in
+// The tests' seam (HeadlessSeam.h): its clocks and its fonts; the windows it records are in
 // HeadlessWindows.cpp, the scripted input and the wait in HeadlessEvents.cpp.
-#include "HeadlessSystem.h"
+#include "HeadlessSeam.h"
 
 #include "Exception.h"
 #include "SystemTypeface.h"

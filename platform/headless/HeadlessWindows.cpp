@@ -1,6 +1,6 @@
 // The tests' seam: the windows it was asked to open, as records, and what
 // was presented in them.
-#include "HeadlessSystem.h"
+#include "HeadlessSeam.h"
 
 #include "DeviceScale.h"
 

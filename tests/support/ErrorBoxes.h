@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessSystem.h"
+#include "HeadlessSeam.h"
 #include "TApplication.h"
 #include "TErrorBox.h"
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        const std::unique_ptr<System> system = CreateNativeSystem();
+        const std::unique_ptr<SystemSeam> system = CreateNativeSeam();
         if (options.scale) system->RequestScale(*options.scale);
         TApplication application(*system, EmbeddedResources());
         if (options.pixelsPerInch) application.SetPixelsPerInch(*options.pixelsPerInch);

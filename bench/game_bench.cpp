@@ -23,7 +23,7 @@ struct Session {
         Form1->StartClick(nullptr);
         RunFor(*application, system, 0);
     }
-    HeadlessSystem system;
+    HeadlessSeam system;
     std::unique_ptr<TApplication> application;
 };
 
@@ -75,7 +75,7 @@ BENCHMARK(BM_DrawStretchedPicture)->Arg(0)->Arg(1);
 // A font asked for again, as every label and button does when the window is
 // built: found without a new look-up.
 void BM_OpenTypefaceAlreadyLookedUp(benchmark::State& state) {
-    HeadlessSystem system;
+    HeadlessSeam system;
     const FontRequest request{"Comic Sans MS", -35, false, false, false};
     system.OpenTypeface(request);
     for (auto _ : state) benchmark::DoNotOptimize(system.OpenTypeface(request));
@@ -86,7 +86,7 @@ BENCHMARK(BM_OpenTypefaceAlreadyLookedUp);
 // moves to a screen of another scale asks for it: the file is in memory, so
 // this is a new face at a new size and the first line drawn with it.
 void BM_OpenTypefaceAtANewSize(benchmark::State& state) {
-    HeadlessSystem system;
+    HeadlessSeam system;
     Surface surface(200, 60);
     int step = 0;
     for (auto _ : state) {
@@ -100,7 +100,7 @@ BENCHMARK(BM_OpenTypefaceAtANewSize)->Unit(benchmark::kMicrosecond);
 
 void BM_CreateMainWindowFromDescription(benchmark::State& state) {
     for (auto _ : state) {
-        HeadlessSystem system;
+        HeadlessSeam system;
         TApplication application(system, EmbeddedResources());
         application.CreateForm(Form1);
         benchmark::DoNotOptimize(Form1);
@@ -118,7 +118,7 @@ void BM_LayOutCombiningMarks(benchmark::State& state) {
         if (mark % cluster == 0) caption += 'a';
         caption += "\xCC\x81";  // U+0301
     }
-    HeadlessSystem system;
+    HeadlessSeam system;
     const auto font = system.OpenTypeface(FontRequest{"Comic Sans MS", -11, false, false, false});
     Surface surface(565, 381);
     for (auto _ : state) {

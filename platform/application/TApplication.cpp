@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kErrorBoxReserve = 4 << 20;
 }  // namespace
 
-TApplication::TApplication(System& system, const ResourceTable& resources)
+TApplication::TApplication(SystemSeam& system, const ResourceTable& resources)
     : TComponent(nullptr), system_(system), resources_(resources),
       reserve_(new (std::nothrow) char[kErrorBoxReserve]) {
     title_ = ApplicationTitleFromPath(system_.ProgramPath());

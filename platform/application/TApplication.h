@@ -27,7 +27,7 @@ std::string ApplicationTitleFromPath(std::string_view path);
 
 class TApplication : public TComponent, public ComponentHost {
 public:
-    TApplication(System& system, const ResourceTable& resources);
+    TApplication(SystemSeam& system, const ResourceTable& resources);
     ~TApplication() override;
 
     void Initialize() {}
@@ -42,7 +42,7 @@ public:
     // Returns false when it only waited.
     bool HandleMessage();
     // The due timers' ticks and the repaints after them, for the system to
-    // call from a modal loop of its own (see System::SetTimerHook).
+    // call from a modal loop of its own (see SystemSeam::SetTimerHook).
     TimerHookResult RunDueTimers();
     // Posts the quit request; the loop ends when it takes it.
     void Terminate() { quitPosted_ = true; }
@@ -67,7 +67,7 @@ public:
     const TPicture& Icon() const { return icon_; }
     const Image* TaskbarIcon() const override { return icon_.get(); }
     TForm* MainForm() const override { return mainForm_; }
-    System& Seam() const override { return system_; }
+    SystemSeam& Seam() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }
     TimerQueue& Timers() override { return timers_; }
     DoubleClickTracker& DoubleClicks() override { return doubleClicks_; }
@@ -85,7 +85,7 @@ private:
     bool RepaintOne();
     void ShowErrorBox(const std::string& text);
 
-    System& system_;
+    SystemSeam& system_;
     const ResourceTable& resources_;
     std::string title_;
     TPicture icon_;

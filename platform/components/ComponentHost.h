@@ -26,7 +26,7 @@ public:
         return *running_;
     }
 
-    virtual System& Seam() const = 0;
+    virtual SystemSeam& Seam() const = 0;
     // The logical pixels per inch the layout measure works with: the
     // system's 96, or the number the player asked for.
     virtual int PixelsPerInch() const { return Seam().PixelsPerInch(); }

@@ -43,7 +43,7 @@ void TButton::FontChanged() {
 
 void TButton::Paint(Surface& surface, const Rect& clip) {
     const DeviceScale& scale = Parent()->Scale();
-    System& system = ComponentHost::Required().Seam();
+    SystemSeam& system = ComponentHost::Required().Seam();
     DrawClassicButtonFace(surface, scale.ToDevice(BoundsRect()), scale.Line(), pressed_, focused_, caption_,
                           Font.Resolve(system, scale), Font.Color, clip);
 }

@@ -30,7 +30,7 @@ public:
 
 }  // namespace
 
-const Typeface& TFont::Resolve(System& system, const DeviceScale& scale) const {
+const Typeface& TFont::Resolve(SystemSeam& system, const DeviceScale& scale) const {
     const FontRequest request = Request(scale);
     if (!resolved_ || !(resolvedFor_ == request)) {
         resolvedFor_ = request;

@@ -11,7 +11,7 @@
 #include "NamedValue.h"
 #include "Published.h"
 
-class System;
+class SystemSeam;
 
 class TFont {
 public:
@@ -47,7 +47,7 @@ public:
     // that text is rasterised at its device size, never enlarged.
     FontRequest Request(const DeviceScale& scale) const;
     // The system font for this description at `scale`, opened on first use.
-    const Typeface& Resolve(System& system, const DeviceScale& scale = DeviceScale{}) const;
+    const Typeface& Resolve(SystemSeam& system, const DeviceScale& scale = DeviceScale{}) const;
     // Drops the cached typeface after a change of the description.
     void Changed() { resolved_.reset(); }
 

@@ -28,7 +28,7 @@ TForm::~TForm() {
 
 const FormClassInfo& TForm::ClassInfo() const { return kPlainFormInfo; }
 
-System& TForm::Seam() const { return ComponentHost::Required().Seam(); }
+SystemSeam& TForm::Seam() const { return ComponentHost::Required().Seam(); }
 
 // The window takes these when it is created: a later change is only stored.
 void TForm::SetCaption(std::string value) {
@@ -151,7 +151,7 @@ void TForm::Show() {
 
 void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {
     placed_ = true;
-    System& system = Seam();
+    SystemSeam& system = Seam();
     // The screen, the frame and the window's place are the system's device pixels.
     const int outerWidth = deviceWidth_ + frame.left + frame.right;
     const int outerHeight = deviceHeight_ + frame.top + frame.bottom;

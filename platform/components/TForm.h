@@ -154,7 +154,7 @@ public:
     WindowHandle Handle() const { return handle_; }
 
     // The system the form draws with.
-    System& Seam() const;
+    SystemSeam& Seam() const;
     // The calendar time of that system, in whole seconds since 1970-01-01 UTC.
     std::int64_t CalendarSeconds() const { return Seam().CalendarSeconds(); }
 

@@ -343,7 +343,7 @@ std::string Subject(const DescriptionObject& object) {
 // result is held to the limits of the stored values, so a measure that
 // would carry one out of them is refused before anything is changed.
 void ApplyLayoutMeasure(TForm& form, const DescriptionObject& root, const std::vector<BuiltControl>& controls) {
-    System& system = form.Seam();
+    SystemSeam& system = form.Seam();
     const int screenPpi = ComponentHost::Required().PixelsPerInch();
     if (screenPpi != form.PixelsPerInch()) {
         const Scaling byPpi(screenPpi, form.PixelsPerInch(),

@@ -12,28 +12,28 @@ namespace {
 constexpr int kIdleWaitLimit = 1000;
 }  // namespace
 
-void HeadlessSystem::Enqueue(Scheduled item) {
+void HeadlessSeam::Enqueue(Scheduled item) {
     // Stable by time: what is scheduled for the same moment keeps its order.
     const auto at = std::upper_bound(queue_.begin(), queue_.end(), item.atMs,
                                      [](std::uint64_t ms, const Scheduled& queued) { return ms < queued.atMs; });
     queue_.insert(at, std::move(item));
 }
 
-void HeadlessSystem::Schedule(std::uint64_t atMs, const SystemEvent& event) {
+void HeadlessSeam::Schedule(std::uint64_t atMs, const SystemEvent& event) {
     Scheduled item;
     item.atMs = std::max(atMs, now_);
     item.event = event;
     Enqueue(std::move(item));
 }
 
-void HeadlessSystem::At(std::uint64_t atMs, std::function<void()> action) {
+void HeadlessSeam::At(std::uint64_t atMs, std::function<void()> action) {
     Scheduled item;
     item.atMs = std::max(atMs, now_);
     item.action = std::move(action);
     Enqueue(std::move(item));
 }
 
-bool HeadlessSystem::PollEvent(SystemEvent& event) {
+bool HeadlessSeam::PollEvent(SystemEvent& event) {
     while (!queue_.empty() && queue_.front().atMs <= now_) {
         Scheduled item = std::move(queue_.front());
         queue_.pop_front();
@@ -57,7 +57,7 @@ bool HeadlessSystem::PollEvent(SystemEvent& event) {
     return false;
 }
 
-bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+bool HeadlessSeam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
     if (PollEvent(event)) return true;
     std::uint64_t until = horizon_;
     if (deadlineMs) until = std::min(until, *deadlineMs);
@@ -77,7 +77,7 @@ bool HeadlessSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> 
     return false;
 }
 
-SystemEvent HeadlessSystem::PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target) {
+SystemEvent HeadlessSeam::PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target) {
     SystemEvent event;
     event.kind = kind;
     event.window = target;
@@ -86,26 +86,26 @@ SystemEvent HeadlessSystem::PointerEvent(SystemEvent::Kind kind, int x, int y, W
     return event;
 }
 
-void HeadlessSystem::Press(int x, int y, WindowHandle target) {
+void HeadlessSeam::Press(int x, int y, WindowHandle target) {
     Push(PointerEvent(SystemEvent::Kind::MouseDown, x, y, target));
 }
 
-void HeadlessSystem::Release(int x, int y, WindowHandle target) {
+void HeadlessSeam::Release(int x, int y, WindowHandle target) {
     Push(PointerEvent(SystemEvent::Kind::MouseUp, x, y, target));
 }
 
-void HeadlessSystem::Move(int x, int y, WindowHandle target) {
+void HeadlessSeam::Move(int x, int y, WindowHandle target) {
     Push(PointerEvent(SystemEvent::Kind::MouseMove, x, y, target));
 }
 
-void HeadlessSystem::LoseFocus(WindowHandle target) {
+void HeadlessSeam::LoseFocus(WindowHandle target) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::FocusLost;
     event.window = target;
     Push(event);
 }
 
-void HeadlessSystem::Keystroke(Key key, bool shift) {
+void HeadlessSeam::Keystroke(Key key, bool shift) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::KeyDown;
     event.key = key;
@@ -115,7 +115,7 @@ void HeadlessSystem::Keystroke(Key key, bool shift) {
     Push(event);
 }
 
-void HeadlessSystem::KeystrokeFirst(Key key) {
+void HeadlessSeam::KeystrokeFirst(Key key) {
     Scheduled down;
     down.atMs = now_;
     down.event.kind = SystemEvent::Kind::KeyDown;
@@ -126,7 +126,7 @@ void HeadlessSystem::KeystrokeFirst(Key key) {
     queue_.push_front(std::move(down));
 }
 
-void HeadlessSystem::ChangeScale(double newScale, WindowHandle target) {
+void HeadlessSeam::ChangeScale(double newScale, WindowHandle target) {
     HeadlessWindow* record = FindMutable(target ? target : MainHandle());
     if (!record) return;
     const DeviceScale old(record->scale);
@@ -143,7 +143,7 @@ void HeadlessSystem::ChangeScale(double newScale, WindowHandle target) {
     Push(event);
 }
 
-void HeadlessSystem::RequestClose(WindowHandle target) {
+void HeadlessSeam::RequestClose(WindowHandle target) {
     SystemEvent event;
     event.kind = SystemEvent::Kind::CloseRequest;
     event.window = target;

@@ -4,7 +4,7 @@
 
 #include "TApplication.h"
 
-void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t untilMs) {
+void RunUntil(TApplication& application, HeadlessSeam& system, std::uint64_t untilMs) {
     system.SetHorizon(untilMs);
     while (!application.Terminated()) {
         // What falls due exactly at the horizon is still delivered: stop only
@@ -15,7 +15,7 @@ void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t u
     if (system.WatchdogFired()) throw WatchdogExpired("the loop kept waiting with nothing to do");
 }
 
-void RunToEnd(TApplication& application, HeadlessSystem& system, std::uint64_t watchdogMs) {
+void RunToEnd(TApplication& application, HeadlessSeam& system, std::uint64_t watchdogMs) {
     system.SetHorizon(watchdogMs);
     application.Run();
     if (system.WatchdogFired()) throw WatchdogExpired("the loop had not ended by the watchdog's time");

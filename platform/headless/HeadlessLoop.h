@@ -12,10 +12,10 @@ class TApplication;
 
 // Runs the loop until virtual time `untilMs` has come and nothing is left to
 // do, or until the loop ends.
-void RunUntil(TApplication& application, HeadlessSystem& system, std::uint64_t untilMs);
-inline void RunFor(TApplication& application, HeadlessSystem& system, std::uint64_t ms) {
+void RunUntil(TApplication& application, HeadlessSeam& system, std::uint64_t untilMs);
+inline void RunFor(TApplication& application, HeadlessSeam& system, std::uint64_t ms) {
     RunUntil(application, system, system.NowMs() + ms);
 }
 // Runs the real Run() loop; fails with WatchdogExpired if it has not ended
 // by virtual time `watchdogMs`.
-void RunToEnd(TApplication& application, HeadlessSystem& system, std::uint64_t watchdogMs);
+void RunToEnd(TApplication& application, HeadlessSeam& system, std::uint64_t watchdogMs);

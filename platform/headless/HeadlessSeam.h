@@ -13,9 +13,9 @@
 #include "HeadlessWindow.h"
 #include "System.h"
 
-class HeadlessSystem : public System {
+class HeadlessSeam : public SystemSeam {
 public:
-    HeadlessSystem();
+    HeadlessSeam();
 
     // --- the seam ---
     std::uint64_t NowMs() override { return now_; }

@@ -5,14 +5,14 @@
 #include "Exception.h"
 #include "SystemTypeface.h"
 
-HeadlessSystem::HeadlessSystem()
+HeadlessSeam::HeadlessSeam()
     : calendar_([](std::uint64_t nowMs) { return std::int64_t{1'700'000'000} + static_cast<std::int64_t>(nowMs / 1000); }) {
     // Room for all of them from the start, so that the program's repaints
     // are not charged with the record's growth.
     presented.reserve(2 * kKeptAreas);
 }
 
-std::unique_ptr<Typeface> HeadlessSystem::OpenTypeface(const FontRequest& request) {
+std::unique_ptr<Typeface> HeadlessSeam::OpenTypeface(const FontRequest& request) {
     if (!unavailableFamily.empty() && request.name == unavailableFamily)
         throw Exception("Schriftdatei für „" + request.name + "“ kann nicht gelesen werden: zu viele offene Dateien");
     return OpenSystemTypeface(request);

@@ -4,7 +4,7 @@
 
 #include "DeviceScale.h"
 
-WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
+WindowHandle HeadlessSeam::OpenWindow(const WindowSettings& settings) {
     if (onOpen) onOpen(settings);
     HeadlessWindow record;
     record.handle = static_cast<WindowHandle>(windows.size() + 1);
@@ -17,19 +17,19 @@ WindowHandle HeadlessSystem::OpenWindow(const WindowSettings& settings) {
     return record.handle;
 }
 
-HeadlessWindow* HeadlessSystem::FindMutable(WindowHandle handle) {
+HeadlessWindow* HeadlessSeam::FindMutable(WindowHandle handle) {
     for (HeadlessWindow& record : windows)
         if (record.handle == handle && !record.disposed) return &record;
     return nullptr;
 }
 
-const HeadlessWindow* HeadlessSystem::Find(WindowHandle handle) const {
+const HeadlessWindow* HeadlessSeam::Find(WindowHandle handle) const {
     for (const HeadlessWindow& record : windows)
         if (record.handle == handle) return &record;
     return nullptr;
 }
 
-FrameExtents HeadlessSystem::RevealWindow(WindowHandle handle) {
+FrameExtents HeadlessSeam::RevealWindow(WindowHandle handle) {
     HeadlessWindow* record = FindMutable(handle);
     if (!record) return {};
     record->shown = true;
@@ -38,7 +38,7 @@ FrameExtents HeadlessSystem::RevealWindow(WindowHandle handle) {
     return frame;
 }
 
-void HeadlessSystem::PlaceWindow(WindowHandle handle, int left, int top) {
+void HeadlessSeam::PlaceWindow(WindowHandle handle, int left, int top) {
     HeadlessWindow* record = FindMutable(handle);
     if (!record) return;
     record->outerLeft = left;
@@ -46,19 +46,19 @@ void HeadlessSystem::PlaceWindow(WindowHandle handle, int left, int top) {
     ++record->placings;
 }
 
-Rect HeadlessSystem::WindowBounds(WindowHandle handle) {
+Rect HeadlessSeam::WindowBounds(WindowHandle handle) {
     const HeadlessWindow* record = Find(handle);
     if (!record) return {};
     return Rect::FromSize(record->outerLeft, record->outerTop, record->deviceWidth + frame.left + frame.right,
                           record->deviceHeight + frame.top + frame.bottom);
 }
 
-double HeadlessSystem::WindowScale(WindowHandle handle) {
+double HeadlessSeam::WindowScale(WindowHandle handle) {
     const HeadlessWindow* record = Find(handle);
     return record ? record->scale : 1.0;
 }
 
-void HeadlessSystem::DisposeWindow(WindowHandle handle) {
+void HeadlessSeam::DisposeWindow(WindowHandle handle) {
     HeadlessWindow* record = FindMutable(handle);
     if (!record) return;
     record->disposed = true;
@@ -66,7 +66,7 @@ void HeadlessSystem::DisposeWindow(WindowHandle handle) {
     if (focused_ == handle) focused_ = 0;
 }
 
-void HeadlessSystem::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
+void HeadlessSeam::Present(WindowHandle handle, const Surface&, std::span<const Rect> areas) {
     if (handle != MainHandle()) return;
     ++presentCount;
     if (presented.size() + areas.size() > 2 * kKeptAreas)

@@ -152,7 +152,7 @@ bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent&
     return delivered;
 }
 
-bool SdlSystem::PollEvent(SystemEvent& event) {
+bool SdlSeam::PollEvent(SystemEvent& event) {
     if (ReportEndSignal(event)) return true;
     if (!videoStarted_) return false;
     SDL_Event sdlEvent;
@@ -161,7 +161,7 @@ bool SdlSystem::PollEvent(SystemEvent& event) {
     return false;
 }
 
-bool SdlSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+bool SdlSeam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
     for (;;) {
         if (ReportEndSignal(event)) return true;
         // A deadline already passed still takes what is queued, so that
@@ -190,14 +190,14 @@ bool SdlSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadl
     }
 }
 
-bool SdlSystem::ReportEndSignal(SystemEvent& event) {
+bool SdlSeam::ReportEndSignal(SystemEvent& event) {
     if (!EndSignalled()) return false;
     event = SystemEvent{};
     event.kind = SystemEvent::Kind::Quit;
     return true;
 }
 
-bool SdlSystem::Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
+bool SdlSeam::Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
     if (wayland_ && sdlEvent.type == SDL_WINDOWEVENT) {
         if (ReportDensityChange(sdlEvent.window, event)) return true;
         PresentAgainOnWayland(sdlEvent.window);
@@ -231,7 +231,7 @@ bool SdlSystem::Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
 // Wayland: the compositor has put the window on an output of another
 // scale (the first one, as a rule, just after showing it): the window
 // is drawn at the new density from now on.
-bool SdlSystem::ReportDensityChange(const SDL_WindowEvent& windowEvent, SystemEvent& event) {
+bool SdlSeam::ReportDensityChange(const SDL_WindowEvent& windowEvent, SystemEvent& event) {
     Window* record = Find(windowEvent.windowID);
     if (!record || !record->renderer) return false;
     const double scale = record->pointScale * OutputDensity(*record);

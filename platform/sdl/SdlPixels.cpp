@@ -6,7 +6,7 @@
 #include "SdlSeam.h"
 #include "Surface.h"
 
-bool SdlSystem::LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) {
+bool SdlSeam::LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) {
     Window* record = Find(handle);
     if (!record || record->renderer) return false;
     record->lentPixels = nullptr;
@@ -20,7 +20,7 @@ bool SdlSystem::LendWindowPixels(WindowHandle handle, Surface& surface, int widt
     return true;
 }
 
-void SdlSystem::Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) {
+void SdlSeam::Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) {
     Window* record = Find(handle);
     if (!record || surface.Width() == 0 || surface.Height() == 0) return;
     if (record->renderer) {
@@ -64,7 +64,7 @@ void SdlSystem::Present(WindowHandle handle, const Surface& surface, std::span<c
     }
 }
 
-void SdlSystem::PresentThroughRenderer(Window& record, const Surface& surface, std::span<const Rect> areas) {
+void SdlSeam::PresentThroughRenderer(Window& record, const Surface& surface, std::span<const Rect> areas) {
     int width = 0, height = 0;
     if (record.texture) SDL_QueryTexture(record.texture, nullptr, nullptr, &width, &height);
     const bool whole = !record.texture || width != surface.Width() || height != surface.Height();
@@ -91,7 +91,7 @@ void SdlSystem::PresentThroughRenderer(Window& record, const Surface& surface, s
     record.presented = true;
 }
 
-SDL_Surface* SdlSystem::SourceFor(Window& record, const Surface& surface) {
+SDL_Surface* SdlSeam::SourceFor(Window& record, const Surface& surface) {
     const void* pixels = surface.Row(0);
     if (record.source && record.sourcePixels == pixels && record.source->w == surface.Width() &&
         record.source->h == surface.Height())
@@ -113,7 +113,7 @@ SDL_Surface* SdlSystem::SourceFor(Window& record, const Surface& surface) {
 // frame is sent again whenever the compositor configures, shows,
 // exposes or activates the window: it is complete in the window's
 // surface, so nothing is repainted, only presented.
-void SdlSystem::PresentAgainOnWayland(const SDL_WindowEvent& windowEvent) {
+void SdlSeam::PresentAgainOnWayland(const SDL_WindowEvent& windowEvent) {
     switch (windowEvent.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:

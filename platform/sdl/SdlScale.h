@@ -1,6 +1,6 @@
 // The device scale of a Linux desktop, as its toolkits read it: the first
 // source that gives one wins. Plain values in, so that the rule is tested
-// without a display; SdlSystem gathers them.
+// without a display; SdlSeam gathers them.
 #pragma once
 
 #include <optional>

@@ -26,12 +26,12 @@ inline constexpr const char* kMessageFamily = "Kistenflitz-Meldungsschrift";
 // not asked to start or to open a window where that little is left.
 bool AddressSpaceFree(std::size_t bytes);
 
-class SdlSystem final : public System {
+class SdlSeam final : public SystemSeam {
 public:
-    SdlSystem();
-    SdlSystem(const SdlSystem&) = delete;
-    SdlSystem& operator=(const SdlSystem&) = delete;
-    ~SdlSystem() override;
+    SdlSeam();
+    SdlSeam(const SdlSeam&) = delete;
+    SdlSeam& operator=(const SdlSeam&) = delete;
+    ~SdlSeam() override;
 
     // SdlSystem.cpp
     std::uint64_t NowMs() override;

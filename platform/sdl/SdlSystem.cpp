@@ -132,7 +132,7 @@ std::string ReadProgramPath() {
 
 }  // namespace
 
-SdlSystem::SdlSystem()
+SdlSeam::SdlSeam()
     : messageFace_(std::make_shared<FontFileBytes>(FontFileBytes{
           "(built-in message face)", std::vector<unsigned char>(MessageFaceBytes().begin(),
                                                                  MessageFaceBytes().end())})),
@@ -142,12 +142,12 @@ SdlSystem::SdlSystem()
     updated_.reserve(16);
 }
 
-SdlSystem::~SdlSystem() {
+SdlSeam::~SdlSeam() {
     while (!windows_.empty()) DisposeWindow(windows_.back().handle);
     if (videoStarted_) SDL_Quit();
 }
 
-std::uint64_t SdlSystem::NowMs() {
+std::uint64_t SdlSeam::NowMs() {
     // SDL_Quit restarts SDL's tick count; the seam's clock must not go back.
     const std::uint64_t now = SDL_GetTicks64() + tickOffset_;
     if (now < lastNow_) {
@@ -158,16 +158,16 @@ std::uint64_t SdlSystem::NowMs() {
     return now;
 }
 
-std::int64_t SdlSystem::CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SdlSeam::CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-std::string SdlSystem::ProgramPath() { return ReadProgramPath(); }
+std::string SdlSeam::ProgramPath() { return ReadProgramPath(); }
 
 // X11 reports a physical DPI computed from the monitor size the server
 // believes in (Xvfb and many drivers make it up); the system the layout
 // was made for works at 96 unless told otherwise, and so do we.
-int SdlSystem::PixelsPerInch() { return 96; }
+int SdlSeam::PixelsPerInch() { return 96; }
 
-Size SdlSystem::ScreenSize() {
+Size SdlSeam::ScreenSize() {
     StartVideo(BaseName(ReadProgramPath()));
     SDL_Window* main = windows_.empty() ? nullptr : windows_.front().window;
     const int display = main ? std::max(SDL_GetWindowDisplayIndex(main), 0) : 0;
@@ -178,11 +178,11 @@ Size SdlSystem::ScreenSize() {
 
 // X11 has no system-wide setting for these; the values are the ones
 // the program's players know from the system it was made for.
-DoubleClickRule SdlSystem::DoubleClick() { return DoubleClickRule{500, 4, 4}; }
+DoubleClickRule SdlSeam::DoubleClick() { return DoubleClickRule{500, 4, 4}; }
 
-void SdlSystem::RequestScale(double scale) { requestedScale_ = scale; }
+void SdlSeam::RequestScale(double scale) { requestedScale_ = scale; }
 
-std::unique_ptr<Typeface> SdlSystem::OpenTypeface(const FontRequest& request) {
+std::unique_ptr<Typeface> SdlSeam::OpenTypeface(const FontRequest& request) {
     if (request.name == kMessageFamily) return OpenHeldTypeface(messageFace_, request);
     if (!fontconfigStarted_ && !AddressSpaceFree(kFontconfigHeadroom)) throw std::bad_alloc();
     fontconfigStarted_ = true;
@@ -191,11 +191,11 @@ std::unique_ptr<Typeface> SdlSystem::OpenTypeface(const FontRequest& request) {
 
 // The box's own face (DejaVu Sans, Debian's sans-serif), at the size a
 // message box has on the system the program was made for.
-FontRequest SdlSystem::MessageFont() { return FontRequest{kMessageFamily, -12}; }
+FontRequest SdlSeam::MessageFont() { return FontRequest{kMessageFamily, -12}; }
 
 // Starts SDL's video system, first thing, while the most memory is
 // free: a box can then still open later where the memory runs out.
-void SdlSystem::StartVideo(const std::string& className) {
+void SdlSeam::StartVideo(const std::string& className) {
     if (videoStarted_) return;
     // SDL reads the class from the environment when the video system
     // starts (on Wayland too, as the application's id); its hint of
@@ -250,7 +250,7 @@ void SdlSystem::StartVideo(const std::string& className) {
     if (wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
 }
 
-std::unique_ptr<System> CreateSdlSystem() {
+std::unique_ptr<SystemSeam> CreateSdlSeam() {
     // The first thing the program does: a SIGTERM in the first milliseconds
     // ends it as cleanly as one later on.
     CatchEndSignals();
@@ -258,9 +258,9 @@ std::unique_ptr<System> CreateSdlSystem() {
         throw ENoDisplay("Es ist keine Anzeige angegeben: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt." +
                          DisplayAdvice());
     }
-    auto system = std::make_unique<SdlSystem>();
+    auto system = std::make_unique<SdlSeam>();
     system->StartVideo(BaseName(ReadProgramPath()));
     return system;
 }
 
-std::unique_ptr<System> CreateNativeSystem() { return CreateSdlSystem(); }
+std::unique_ptr<SystemSeam> CreateNativeSeam() { return CreateSdlSeam(); }

@@ -19,12 +19,12 @@ namespace {
 constexpr std::size_t kWindowHeadroom = 3u << 19;
 }  // namespace
 
-double SdlSystem::WindowScale(WindowHandle handle) {
+double SdlSeam::WindowScale(WindowHandle handle) {
     const Window* record = Find(handle);
     return record ? record->scale : 1.0;
 }
 
-WindowHandle SdlSystem::OpenWindow(const WindowSettings& settings) {
+WindowHandle SdlSeam::OpenWindow(const WindowSettings& settings) {
     StartVideo(settings.applicationTitle);
     if (!AddressSpaceFree(kWindowHeadroom)) throw std::bad_alloc();
     const bool dialog = settings.kind == WindowKind::ModalDialog;
@@ -69,7 +69,7 @@ WindowHandle SdlSystem::OpenWindow(const WindowSettings& settings) {
     return record.handle;
 }
 
-FrameExtents SdlSystem::RevealWindow(WindowHandle handle) {
+FrameExtents SdlSeam::RevealWindow(WindowHandle handle) {
     Window* record = Find(handle);
     if (!record) return {};
     SDL_ShowWindow(record->window);
@@ -85,13 +85,13 @@ FrameExtents SdlSystem::RevealWindow(WindowHandle handle) {
     return record->frame;
 }
 
-void SdlSystem::PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) {
+void SdlSeam::PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) {
     // SDL places the client area, not the frame.
     if (Window* record = Find(handle))
         SDL_SetWindowPosition(record->window, outerLeft + record->frame.left, outerTop + record->frame.top);
 }
 
-Rect SdlSystem::WindowBounds(WindowHandle handle) {
+Rect SdlSeam::WindowBounds(WindowHandle handle) {
     Window* record = Find(handle);
     if (!record) return {};
     int x = 0, y = 0, width = 0, height = 0;
@@ -103,11 +103,11 @@ Rect SdlSystem::WindowBounds(WindowHandle handle) {
                           height + frame.top + frame.bottom);
 }
 
-void SdlSystem::ActivateWindow(WindowHandle handle) {
+void SdlSeam::ActivateWindow(WindowHandle handle) {
     if (Window* record = Find(handle)) SDL_RaiseWindow(record->window);
 }
 
-void SdlSystem::DisposeWindow(WindowHandle handle) {
+void SdlSeam::DisposeWindow(WindowHandle handle) {
     const auto it = std::find_if(windows_.begin(), windows_.end(),
                                  [handle](const Window& w) { return w.handle == handle; });
     if (it == windows_.end()) return;
@@ -122,7 +122,7 @@ void SdlSystem::DisposeWindow(WindowHandle handle) {
 // buffer at the output's scale (SDL's software drawable there has no
 // density and the compositor would enlarge a 1x picture). Without a
 // renderer the window keeps SDL's drawable.
-void SdlSystem::StartRenderer(Window& record) {
+void SdlSeam::StartRenderer(Window& record) {
     record.renderer = SDL_CreateRenderer(record.window, -1, 0);
     if (!record.renderer) return;
     record.scale = record.pointScale * OutputDensity(record);
@@ -130,27 +130,27 @@ void SdlSystem::StartRenderer(Window& record) {
 
 // Device pixels per point of the window: the output's scale, once the
 // compositor has said on which output the window stands (1 before).
-double SdlSystem::OutputDensity(const Window& record) {
+double SdlSeam::OutputDensity(const Window& record) {
     int points = 0, pixels = 0, height = 0;
     SDL_GetWindowSize(record.window, &points, &height);
     if (SDL_GetRendererOutputSize(record.renderer, &pixels, &height) != 0 || points <= 0) return 1.0;
     return static_cast<double>(pixels) / points;
 }
 
-SdlSystem::Window* SdlSystem::Find(WindowHandle handle) {
+SdlSeam::Window* SdlSeam::Find(WindowHandle handle) {
     for (Window& record : windows_)
         if (record.handle == handle) return &record;
     return nullptr;
 }
 
-SDL_Window* SdlSystem::WindowOf(WindowHandle handle) {
+SDL_Window* SdlSeam::WindowOf(WindowHandle handle) {
     Window* record = Find(handle);
     return record ? record->window : nullptr;
 }
 
 // The frame once the window manager has stated it (zeros without one,
 // after a short wait); with `before`, once it differs from that one.
-FrameExtents SdlSystem::AwaitFrame(SDL_Window* window, const FrameExtents* before) {
+FrameExtents SdlSeam::AwaitFrame(SDL_Window* window, const FrameExtents* before) {
     const std::uint64_t giveUp = SDL_GetTicks64() + 100;
     for (;;) {
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -166,7 +166,7 @@ FrameExtents SdlSystem::AwaitFrame(SDL_Window* window, const FrameExtents* befor
     }
 }
 
-void SdlSystem::SetIcon(SDL_Window* window, const Image& icon) {
+void SdlSeam::SetIcon(SDL_Window* window, const Image& icon) {
     // 0xAARRGGBB words are SDL's ARGB8888; transparent pixels carry alpha 0.
     std::vector<Pixel> pixels = icon.pixels;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.width, icon.height, 32,
@@ -180,7 +180,7 @@ void SdlSystem::SetIcon(SDL_Window* window, const Image& icon) {
 // native Wayland this is the scale in the compositor's points: only the
 // player's --scale; the output's scale comes on top of it as the
 // window's density (StartRenderer).
-const DesktopScale& SdlSystem::Desktop() {
+const DesktopScale& SdlSeam::Desktop() {
     if (!desktop_) {
         DesktopScaleSources sources;
         sources.requested = requestedScale_;
@@ -206,7 +206,7 @@ const DesktopScale& SdlSystem::Desktop() {
 // it is the output). The frame is the window manager's and known only
 // once the window shows: a title bar and borders of a common theme are
 // allowed for. The player's --scale is held to it too.
-double SdlSystem::FittingScale(int clientWidth, int clientHeight) {
+double SdlSeam::FittingScale(int clientWidth, int clientHeight) {
     constexpr int kFrameWidthAllowance = 16;
     constexpr int kFrameHeightAllowance = 48;
     SDL_Rect work{};
@@ -215,7 +215,7 @@ double SdlSystem::FittingScale(int clientWidth, int clientHeight) {
                     work.w, work.h);
 }
 
-bool SdlSystem::IsDriver(const char* name) {
+bool SdlSeam::IsDriver(const char* name) {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::string(driver) == name;
 }

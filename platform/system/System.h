@@ -107,9 +107,9 @@ struct TimerHookResult {
 };
 using TimerHook = std::function<TimerHookResult()>;
 
-class System {
+class SystemSeam {
 public:
-    virtual ~System() = default;
+    virtual ~SystemSeam() = default;
 
     // --- time ---
     // Monotonic milliseconds since an arbitrary start; never goes back.
@@ -190,4 +190,4 @@ public:
 
 // The seam of the system the program was built for. Throws ENoDisplay when
 // the program cannot show a window at all.
-std::unique_ptr<System> CreateNativeSystem();
+std::unique_ptr<SystemSeam> CreateNativeSeam();

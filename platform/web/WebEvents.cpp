@@ -65,14 +65,14 @@ bool ToSystemEvent(const int (&fields)[kfEventFieldCount], SystemEvent& event) {
 
 }  // namespace
 
-bool WebSystem::PollEvent(SystemEvent& event) {
+bool WebSeam::PollEvent(SystemEvent& event) {
     int fields[kfEventFieldCount] = {};
     while (kf_event_poll(fields))
         if (ToSystemEvent(fields, event)) return true;
     return false;
 }
 
-bool WebSystem::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+bool WebSeam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
     for (;;) {
         // What is queued is taken even when the deadline has passed, so
         // that overdue timers never starve the player's input.

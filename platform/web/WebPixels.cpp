@@ -8,7 +8,7 @@
 
 // Each area goes over in the canvas's own byte order (R, G, B, A), turned
 // here rather than pixel by pixel in the page's script.
-void WebSystem::Present(WindowHandle window, const Surface& surface, std::span<const Rect> areas) {
+void WebSeam::Present(WindowHandle window, const Surface& surface, std::span<const Rect> areas) {
     for (const Rect& area : areas) {
         const Rect r = Intersect(area, surface.Bounds());
         if (r.IsEmpty()) continue;

@@ -8,13 +8,13 @@
 
 #include "System.h"
 
-class WebSystem final : public System {
+class WebSeam final : public SystemSeam {
 public:
-    WebSystem() = default;
-    WebSystem(const WebSystem&) = delete;
-    WebSystem& operator=(const WebSystem&) = delete;
+    WebSeam() = default;
+    WebSeam(const WebSeam&) = delete;
+    WebSeam& operator=(const WebSeam&) = delete;
     // The program ends with its system: the page says so.
-    ~WebSystem() override;
+    ~WebSeam() override;
 
     // WebSystem.cpp
     std::uint64_t NowMs() override;

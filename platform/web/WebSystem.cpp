@@ -13,24 +13,26 @@
 #include "WebSeam.h"
 #include "WebTypeface.h"
 
-WebSystem::~WebSystem() { kf_program_ended(); }
+WebSeam::~WebSeam() { kf_program_ended(); }
 
 // performance.now(): monotonic, and the clock the page stamps input with.
-std::uint64_t WebSystem::NowMs() { return static_cast<std::uint64_t>(emscripten_get_now()); }
+std::uint64_t WebSeam::NowMs() { return static_cast<std::uint64_t>(emscripten_get_now()); }
 
-std::int64_t WebSystem::CalendarSeconds() { return static_cast<std::int64_t>(std::floor(emscripten_date_now() / 1000.0)); }
+std::int64_t WebSeam::CalendarSeconds() {
+    return static_cast<std::int64_t>(std::floor(emscripten_date_now() / 1000.0));
+}
 
-std::string WebSystem::ProgramPath() {
+std::string WebSeam::ProgramPath() {
     char buffer[1024] = {};
     kf_program_path(buffer, sizeof buffer);
     return buffer;
 }
 
 // A CSS pixel is a 96th of an inch whatever the screen: the layout's own unit.
-int WebSystem::PixelsPerInch() { return 96; }
+int WebSeam::PixelsPerInch() { return 96; }
 
 // The page's viewport stands for the screen.
-Size WebSystem::ScreenSize() {
+Size WebSeam::ScreenSize() {
     int size[2] = {};
     kf_screen_size(size);
     return Size{size[0], size[1]};
@@ -38,13 +40,13 @@ Size WebSystem::ScreenSize() {
 
 // The page cannot read the system's settings; these are the values the
 // program's players know from the system it was made for.
-DoubleClickRule WebSystem::DoubleClick() { return DoubleClickRule{500, 4, 4}; }
+DoubleClickRule WebSeam::DoubleClick() { return DoubleClickRule{500, 4, 4}; }
 
-std::unique_ptr<Typeface> WebSystem::OpenTypeface(const FontRequest& request) { return OpenWebTypeface(request); }
+std::unique_ptr<Typeface> WebSeam::OpenTypeface(const FontRequest& request) { return OpenWebTypeface(request); }
 
 // A message box's size on the system the program was made for, in the
 // page's sans-serif.
-FontRequest WebSystem::MessageFont() { return FontRequest{"sans-serif", -12}; }
+FontRequest WebSeam::MessageFont() { return FontRequest{"sans-serif", -12}; }
 
 // A page always has somewhere to draw: this seam never throws ENoDisplay.
-std::unique_ptr<System> CreateNativeSystem() { return std::make_unique<WebSystem>(); }
+std::unique_ptr<SystemSeam> CreateNativeSeam() { return std::make_unique<WebSeam>(); }

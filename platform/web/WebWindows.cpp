@@ -3,7 +3,7 @@
 #include "WebBridge.h"
 #include "WebSeam.h"
 
-WindowHandle WebSystem::OpenWindow(const WindowSettings& settings) {
+WindowHandle WebSeam::OpenWindow(const WindowSettings& settings) {
     const Image* icon = settings.icon && !settings.icon->IsEmpty() ? settings.icon : nullptr;
     const int handle = kf_window_open(settings.kind == WindowKind::ModalDialog ? 1 : 0, settings.caption.c_str(),
                                       settings.clientWidth, settings.clientHeight,
@@ -16,25 +16,25 @@ WindowHandle WebSystem::OpenWindow(const WindowSettings& settings) {
     return static_cast<WindowHandle>(handle);
 }
 
-FrameExtents WebSystem::RevealWindow(WindowHandle window) {
+FrameExtents WebSeam::RevealWindow(WindowHandle window) {
     int frame[4] = {};
     kf_window_reveal(static_cast<int>(window), frame);
     return FrameExtents{frame[0], frame[1], frame[2], frame[3]};
 }
 
-void WebSystem::PlaceWindow(WindowHandle window, int outerLeft, int outerTop) {
+void WebSeam::PlaceWindow(WindowHandle window, int outerLeft, int outerTop) {
     kf_window_place(static_cast<int>(window), outerLeft, outerTop);
 }
 
-Rect WebSystem::WindowBounds(WindowHandle window) {
+Rect WebSeam::WindowBounds(WindowHandle window) {
     int bounds[4] = {};
     kf_window_bounds(static_cast<int>(window), bounds);
     return Rect::FromSize(bounds[0], bounds[1], bounds[2], bounds[3]);
 }
 
 // The window's fit to the page times the device pixel ratio.
-double WebSystem::WindowScale(WindowHandle window) { return kf_window_scale(static_cast<int>(window)); }
+double WebSeam::WindowScale(WindowHandle window) { return kf_window_scale(static_cast<int>(window)); }
 
-void WebSystem::ActivateWindow(WindowHandle window) { kf_window_activate(static_cast<int>(window)); }
+void WebSeam::ActivateWindow(WindowHandle window) { kf_window_activate(static_cast<int>(window)); }
 
-void WebSystem::DisposeWindow(WindowHandle window) { kf_window_dispose(static_cast<int>(window)); }
+void WebSeam::DisposeWindow(WindowHandle window) { kf_window_dispose(static_cast<int>(window)); }

@@ -23,13 +23,13 @@ namespace {
 // Where exit() destroys them too, the application object first: when the
 // session ends the program stops from inside a message, with the same
 // clean-up as at a normal end.
-std::unique_ptr<System> nativeSystem;
+std::unique_ptr<SystemSeam> nativeSeam;
 std::unique_ptr<TApplication> application;
 }  // namespace
 
 // The application window carries the application title, by the same rule
 // and from the same path as the application object's.
-std::unique_ptr<System> CreateNativeSystem() { return CreateWin32System(ApplicationTitleFromPath(Win32ProgramPath())); }
+std::unique_ptr<SystemSeam> CreateNativeSeam() { return CreateWin32Seam(ApplicationTitleFromPath(Win32ProgramPath())); }
 
 namespace {
 
@@ -91,13 +91,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         const StartOptions options =
             ParseCommandLine(std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc));
         if (options.help) return ShowCommandLine(CommandLineUsage(ProgramFileName()), MB_ICONINFORMATION, kExitHelp);
-        nativeSystem = CreateNativeSystem();
-        if (options.scale) nativeSystem->RequestScale(*options.scale);
-        application = std::make_unique<TApplication>(*nativeSystem, EmbeddedResources());
+        nativeSeam = CreateNativeSeam();
+        if (options.scale) nativeSeam->RequestScale(*options.scale);
+        application = std::make_unique<TApplication>(*nativeSeam, EmbeddedResources());
         if (options.pixelsPerInch) application->SetPixelsPerInch(*options.pixelsPerInch);
         const int result = ProgramWinMain(instance, previousInstance, commandLine, showCommand);
         application.reset();
-        nativeSystem.reset();
+        nativeSeam.reset();
         return result;
     } catch (const ECommandLine& error) {
         return ShowCommandLine(std::string(error.what()) + "\n\n" + CommandLineUsage(ProgramFileName()),

@@ -29,12 +29,12 @@ Key KeyOf(WPARAM virtualKey) {
 
 }  // namespace
 
-LRESULT CALLBACK Win32System::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Seam::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32System*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32Seam*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
     if (const std::optional<LRESULT> answer = self->AnswerShared(message, wParam)) return *answer;
     // While they are being created, neither window is known yet, and
@@ -45,14 +45,14 @@ LRESULT CALLBACK Win32System::Dispatch(HWND hwnd, UINT message, WPARAM wParam, L
 
 // When a message happened, on the seam's clock: the system stamps
 // messages with its 32-bit millisecond count.
-std::uint64_t Win32System::MessageTimeMs() {
+std::uint64_t Win32Seam::MessageTimeMs() {
     const DWORD age = GetTickCount() - static_cast<DWORD>(GetMessageTime());
     const std::uint64_t now = NowMs();
     return age < now ? now - age : 1;
 }
 
 // A pointer message's place in client pixels, and its time.
-SystemEvent Win32System::PointerEvent(LPARAM lParam) {
+SystemEvent Win32Seam::PointerEvent(LPARAM lParam) {
     SystemEvent event;
     event.x = GET_X_LPARAM(lParam);
     event.y = GET_Y_LPARAM(lParam);
@@ -60,26 +60,26 @@ SystemEvent Win32System::PointerEvent(LPARAM lParam) {
     return event;
 }
 
-void Win32System::EndSession() { std::exit(0); }
+void Win32Seam::EndSession() { std::exit(0); }
 
 // What both windows answer alike: the system's modal loops (a title-bar
 // drag, the window menu), through which the modal-loop timer keeps the
 // program's timers ticking, and the end of the session.
-std::optional<LRESULT> Win32System::AnswerShared(UINT message, WPARAM wParam) {
+std::optional<LRESULT> Win32Seam::AnswerShared(UINT message, WPARAM wParam) {
     struct Answer {
         UINT message;
-        void (*act)(Win32System& seam, WPARAM wParam);
+        void (*act)(Win32Seam& seam, WPARAM wParam);
         std::optional<LRESULT> result;  // none: the window's own handling follows
     };
-    constexpr auto enter = [](Win32System& seam, WPARAM) { seam.modalTimer_.Enter(); };
-    constexpr auto leave = [](Win32System& seam, WPARAM) { seam.modalTimer_.Leave(); };
+    constexpr auto enter = [](Win32Seam& seam, WPARAM) { seam.modalTimer_.Enter(); };
+    constexpr auto leave = [](Win32Seam& seam, WPARAM) { seam.modalTimer_.Leave(); };
     static constexpr Answer kAnswers[] = {
         {WM_ENTERSIZEMOVE, enter, std::nullopt},
         {WM_ENTERMENULOOP, enter, std::nullopt},
         {WM_EXITSIZEMOVE, leave, std::nullopt},
         {WM_EXITMENULOOP, leave, std::nullopt},
-        {WM_QUERYENDSESSION, [](Win32System&, WPARAM) {}, TRUE},  // the close query agrees
-        {WM_ENDSESSION, [](Win32System&, WPARAM ending) { if (ending) EndSession(); }, 0},
+        {WM_QUERYENDSESSION, [](Win32Seam&, WPARAM) {}, TRUE},  // the close query agrees
+        {WM_ENDSESSION, [](Win32Seam&, WPARAM ending) { if (ending) EndSession(); }, 0},
     };
     for (const Answer& answer : kAnswers) {
         if (answer.message != message) continue;
@@ -89,7 +89,7 @@ std::optional<LRESULT> Win32System::AnswerShared(UINT message, WPARAM wParam) {
     return std::nullopt;
 }
 
-LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Seam::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* record = FindWindowOf(hwnd);
     if (!record) return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
@@ -225,7 +225,7 @@ LRESULT Win32System::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT Win32System::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Seam::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
             // The taskbar entry's close command closes the main form.

@@ -28,12 +28,12 @@ inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 // The frame around the window's client area, as the system draws it now.
 FrameExtents FrameOf(HWND hwnd);
 
-class Win32System final : public System {
+class Win32Seam final : public SystemSeam {
 public:
-    explicit Win32System(const std::string& applicationTitle);
-    Win32System(const Win32System&) = delete;
-    Win32System& operator=(const Win32System&) = delete;
-    ~Win32System() override;
+    explicit Win32Seam(const std::string& applicationTitle);
+    Win32Seam(const Win32Seam&) = delete;
+    Win32Seam& operator=(const Win32Seam&) = delete;
+    ~Win32Seam() override;
 
     std::uint64_t NowMs() override;
     std::int64_t CalendarSeconds() override;

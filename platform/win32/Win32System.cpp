@@ -11,7 +11,7 @@
 #include "Win32Seam.h"
 #include "Win32Strings.h"
 
-Win32System::Win32System(const std::string& applicationTitle) {
+Win32Seam::Win32Seam(const std::string& applicationTitle) {
     LARGE_INTEGER frequency{};
     QueryPerformanceFrequency(&frequency);
     ticksPerMs_ = static_cast<double>(frequency.QuadPart) / 1000.0;
@@ -20,20 +20,20 @@ Win32System::Win32System(const std::string& applicationTitle) {
     OpenApplicationWindow(applicationTitle);
 }
 
-Win32System::~Win32System() {
+Win32Seam::~Win32Seam() {
     while (!windows_.empty()) DisposeWindow(windows_.back().handle);
     if (application_) DestroyWindow(application_);
     UnregisterClassW(kFormClass, Instance());
     UnregisterClassW(kApplicationClass, Instance());
 }
 
-std::uint64_t Win32System::NowMs() {
+std::uint64_t Win32Seam::NowMs() {
     LARGE_INTEGER now{};
     QueryPerformanceCounter(&now);
     return static_cast<std::uint64_t>(static_cast<double>(now.QuadPart - start_.QuadPart) / ticksPerMs_);
 }
 
-std::int64_t Win32System::CalendarSeconds() {
+std::int64_t Win32Seam::CalendarSeconds() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const std::uint64_t ticks = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
@@ -41,7 +41,7 @@ std::int64_t Win32System::CalendarSeconds() {
     return static_cast<std::int64_t>(ticks / 10'000'000) - 11'644'473'600;
 }
 
-std::string Win32System::ProgramPath() { return Win32ProgramPath(); }
+std::string Win32Seam::ProgramPath() { return Win32ProgramPath(); }
 
 std::string Win32ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
@@ -59,25 +59,25 @@ std::string Win32ProgramPath() {
 // A dense screen is each window's device scale (the program is aware of
 // every monitor's DPI, see its manifest), not another number of pixels per
 // inch: the layout stays as described.
-int Win32System::PixelsPerInch() { return kBaseDpi; }
+int Win32Seam::PixelsPerInch() { return kBaseDpi; }
 
-Size Win32System::ScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+Size Win32Seam::ScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 // The system states the box in pixels at its own DPI; the rule is in
 // logical ones.
-DoubleClickRule Win32System::DoubleClick() {
+DoubleClickRule Win32Seam::DoubleClick() {
     const int dpi = static_cast<int>(SystemDpi());
     return DoubleClickRule{GetDoubleClickTime(), MulDiv(GetSystemMetrics(SM_CXDOUBLECLK), kBaseDpi, dpi),
                            MulDiv(GetSystemMetrics(SM_CYDOUBLECLK), kBaseDpi, dpi)};
 }
 
-bool Win32System::PollEvent(SystemEvent& event) {
+bool Win32Seam::PollEvent(SystemEvent& event) {
     RevealPending();
     Pump();
     return Take(event);
 }
 
-bool Win32System::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+bool Win32Seam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
     RevealPending();
     for (;;) {
         Pump();
@@ -93,9 +93,9 @@ bool Win32System::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> dea
     }
 }
 
-std::unique_ptr<Typeface> Win32System::OpenTypeface(const FontRequest& request) { return OpenGdiTypeface(request); }
+std::unique_ptr<Typeface> Win32Seam::OpenTypeface(const FontRequest& request) { return OpenGdiTypeface(request); }
 
-FontRequest Win32System::MessageFont() {
+FontRequest Win32Seam::MessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
@@ -111,7 +111,7 @@ FontRequest Win32System::MessageFont() {
 // The system's box, owned by the application window. While it is open
 // every window of the program takes no input, and the program's timers
 // go on ticking through the hook.
-bool Win32System::ShowSystemErrorBox(const std::string& caption, const std::string& text) {
+bool Win32Seam::ShowSystemErrorBox(const std::string& caption, const std::string& text) {
     // The box disables its owner itself, and enables it again before it
     // goes, so that the activation returns to the program.
     const std::vector<HWND> disabled = DisableTheProgramsWindows(false);
@@ -122,14 +122,14 @@ bool Win32System::ShowSystemErrorBox(const std::string& caption, const std::stri
     return true;
 }
 
-void Win32System::Push(const Window& record, SystemEvent::Kind kind, SystemEvent event) {
+void Win32Seam::Push(const Window& record, SystemEvent::Kind kind, SystemEvent event) {
     event.kind = kind;
     event.window = record.handle;
     if (event.timeMs == 0) event.timeMs = NowMs();
     events_.push_back(event);
 }
 
-bool Win32System::Take(SystemEvent& event) {
+bool Win32Seam::Take(SystemEvent& event) {
     if (events_.empty()) return false;
     event = events_.front();
     events_.pop_front();
@@ -138,7 +138,7 @@ bool Win32System::Take(SystemEvent& event) {
 
 // Takes what is waiting in the thread's queue; the window procedures
 // turn it into events.
-void Win32System::Pump() {
+void Win32Seam::Pump() {
     MSG message;
     while (events_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -153,6 +153,6 @@ void Win32System::Pump() {
     }
 }
 
-std::unique_ptr<System> CreateWin32System(const std::string& applicationTitle) {
-    return std::make_unique<Win32System>(applicationTitle);
+std::unique_ptr<SystemSeam> CreateWin32Seam(const std::string& applicationTitle) {
+    return std::make_unique<Win32Seam>(applicationTitle);
 }

@@ -11,7 +11,7 @@
 // captioned `applicationTitle`, with the icon MAINICON; it owns the main
 // window and carries the program's taskbar entry, from before the program's
 // WinMain runs until the seam goes. Throws an Exception when it cannot.
-std::unique_ptr<System> CreateWin32System(const std::string& applicationTitle);
+std::unique_ptr<SystemSeam> CreateWin32Seam(const std::string& applicationTitle);
 
 // The program file's path as the system gives it (UTF-16), in UTF-8.
 std::string Win32ProgramPath();

@@ -41,13 +41,13 @@ FrameExtents FrameOf(HWND hwnd) {
                         outer.bottom - (origin.y + client.bottom)};
 }
 
-void Win32System::RegisterClasses() {
+void Win32Seam::RegisterClasses() {
     WNDCLASSEXW form{};
     form.cbSize = sizeof(form);
     // Double-clicks arrive as such, but the widget layer decides by the
     // press times whether a press is the second of one.
     form.style = CS_DBLCLKS;
-    form.lpfnWndProc = &Win32System::Dispatch;
+    form.lpfnWndProc = &Win32Seam::Dispatch;
     form.hInstance = Instance();
     form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form.hIcon = LoadMainIcon(GetSystemMetrics(SM_CXICON));
@@ -61,7 +61,7 @@ void Win32System::RegisterClasses() {
         throw Exception("Fensterklassen können nicht angemeldet werden");
 }
 
-void Win32System::OpenApplicationWindow(const std::string& title) {
+void Win32Seam::OpenApplicationWindow(const std::string& title) {
     // Of no size at the middle of the screen, as the application window
     // always is: it is never seen, but it has the caption and the icon
     // the taskbar entry shows, and its window menu.
@@ -81,7 +81,7 @@ void Win32System::OpenApplicationWindow(const std::string& title) {
     ShowWindow(application_, SW_SHOWNA);
 }
 
-WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
+WindowHandle Win32Seam::OpenWindow(const WindowSettings& settings) {
     const bool dialog = settings.kind == WindowKind::ModalDialog;
     // A fixed single border with the window menu, minimise, maximise and
     // close; a dialog has the window menu and close only.
@@ -148,16 +148,16 @@ WindowHandle Win32System::OpenWindow(const WindowSettings& settings) {
     return created.handle;
 }
 
-double Win32System::ScaleAt(UINT dpi) const {
+double Win32Seam::ScaleAt(UINT dpi) const {
     return requestedScale_ ? *requestedScale_ : DeviceScale(static_cast<double>(dpi) / kBaseDpi).Factor();
 }
 
-double Win32System::WindowScale(WindowHandle handle) {
+double Win32Seam::WindowScale(WindowHandle handle) {
     const Window* record = Find(handle);
     return record ? record->scale : 1.0;
 }
 
-FrameExtents Win32System::RevealWindow(WindowHandle handle) {
+FrameExtents Win32Seam::RevealWindow(WindowHandle handle) {
     Window* record = Find(handle);
     if (!record) return {};
     // Shown at the next turn of the loop, so that the widget layer can
@@ -166,19 +166,19 @@ FrameExtents Win32System::RevealWindow(WindowHandle handle) {
     return record->frame;
 }
 
-void Win32System::PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) {
+void Win32Seam::PlaceWindow(WindowHandle handle, int outerLeft, int outerTop) {
     if (Window* record = Find(handle))
         SetWindowPos(record->hwnd, nullptr, outerLeft, outerTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Rect Win32System::WindowBounds(WindowHandle handle) {
+Rect Win32Seam::WindowBounds(WindowHandle handle) {
     Window* record = Find(handle);
     RECT bounds{};
     if (!record || !GetWindowRect(record->hwnd, &bounds)) return {};
     return Rect{bounds.left, bounds.top, bounds.right, bounds.bottom};
 }
 
-void Win32System::ActivateWindow(WindowHandle handle) {
+void Win32Seam::ActivateWindow(WindowHandle handle) {
     Window* record = Find(handle);
     if (!record) return;
     if (record->revealPending) RevealNow(*record);
@@ -189,7 +189,7 @@ void Win32System::ActivateWindow(WindowHandle handle) {
     SetFocus(record->hwnd);
 }
 
-void Win32System::DisposeWindow(WindowHandle handle) {
+void Win32Seam::DisposeWindow(WindowHandle handle) {
     const auto it =
         std::find_if(windows_.begin(), windows_.end(), [handle](const Window& w) { return w.handle == handle; });
     if (it == windows_.end()) return;
@@ -205,14 +205,14 @@ void Win32System::DisposeWindow(WindowHandle handle) {
                   events_.end());
 }
 
-bool Win32System::LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) {
+bool Win32Seam::LendWindowPixels(WindowHandle handle, Surface& surface, int width, int height) {
     Window* record = Find(handle);
     if (!record || !record->pixels.Resize(width, height, FaceColour())) return false;
     surface.Borrow(record->pixels.Bits(), width, height);
     return true;
 }
 
-void Win32System::Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) {
+void Win32Seam::Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) {
     Window* record = Find(handle);
     if (!record || surface.Width() == 0 || surface.Height() == 0) return;
     WindowPixels& pixels = record->pixels;
@@ -236,30 +236,30 @@ void Win32System::Present(WindowHandle handle, const Surface& surface, std::span
     GdiFlush();
 }
 
-Win32System::Window* Win32System::Find(WindowHandle handle) {
+Win32Seam::Window* Win32Seam::Find(WindowHandle handle) {
     for (Window& record : windows_)
         if (record.handle == handle) return &record;
     return nullptr;
 }
 
-Win32System::Window* Win32System::FindWindowOf(HWND hwnd) {
+Win32Seam::Window* Win32Seam::FindWindowOf(HWND hwnd) {
     for (Window& record : windows_)
         if (record.hwnd == hwnd) return &record;
     return nullptr;
 }
 
-Win32System::Window* Win32System::MainWindow() {
+Win32Seam::Window* Win32Seam::MainWindow() {
     for (Window& record : windows_)
         if (record.kind == WindowKind::Main) return &record;
     return nullptr;
 }
 
-void Win32System::RevealPending() {
+void Win32Seam::RevealPending() {
     for (std::size_t i = 0; i < windows_.size(); ++i)
         if (windows_[i].revealPending) RevealNow(windows_[i]);
 }
 
-void Win32System::RevealNow(Window& record) {
+void Win32Seam::RevealNow(Window& record) {
     record.revealPending = false;
     if (record.kind == WindowKind::ModalDialog) record.disabled = DisableTheProgramsWindows(true);
     ShowWindow(record.hwnd, SW_SHOWNORMAL);
@@ -268,7 +268,7 @@ void Win32System::RevealNow(Window& record) {
 
 // Every visible window of the thread that takes input now, disabled;
 // the never-seen application window with them when asked to.
-std::vector<HWND> Win32System::DisableTheProgramsWindows(bool withApplicationWindow) {
+std::vector<HWND> Win32Seam::DisableTheProgramsWindows(bool withApplicationWindow) {
     std::vector<HWND> windows;
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -284,12 +284,12 @@ std::vector<HWND> Win32System::DisableTheProgramsWindows(bool withApplicationWin
     return windows;
 }
 
-void Win32System::EnableAgain(const std::vector<HWND>& windows) {
+void Win32Seam::EnableAgain(const std::vector<HWND>& windows) {
     for (HWND hwnd : windows)
         if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
 }
 
-void Win32System::Paint(HWND hwnd, Window& record) {
+void Win32Seam::Paint(HWND hwnd, Window& record) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     const Rect asked{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};

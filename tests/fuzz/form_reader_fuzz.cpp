@@ -48,7 +48,7 @@ private:
 template <class FormClass> void CreateShowAndRun(std::span<const std::uint8_t> description) {
     static FuzzResources resources;
     const ResourceTable table = resources.With(description);
-    HeadlessSystem system;
+    HeadlessSeam system;
     ErrorBoxWatch boxes(system);
     TApplication application(system, table);
     FormClass* form = nullptr;

@@ -58,7 +58,7 @@ public:
     // order (the photo, always shown, left out), then the running timers.
     std::string Screen() const;
 
-    HeadlessSystem system;
+    HeadlessSeam system;
     std::unique_ptr<TApplication> application;
 };
 

@@ -38,7 +38,7 @@ Image MakeIcon() {
     return icon;
 }
 
-void Paint(System& system, WindowHandle window, Surface& surface, const Typeface& font, std::uint32_t colour) {
+void Paint(SystemSeam& system, WindowHandle window, Surface& surface, const Typeface& font, std::uint32_t colour) {
     surface.Fill(surface.Bounds(), colour, surface.Bounds());
     font.DrawLine(surface, 10, 10, "Päckchen", 0xFFFFFF, surface.Bounds());
     DrawClassicButtonFace(surface, Rect::FromSize(100, 55, 90, 36), 1, false, true, "Start", font, 0x000000,
@@ -51,7 +51,7 @@ void Paint(System& system, WindowHandle window, Surface& surface, const Typeface
 
 int main() {
     try {
-        auto system = CreateSdlSystem();
+        auto system = CreateSdlSeam();
         const Image icon = MakeIcon();
         WindowSettings settings;
         settings.caption = "Seam smoke";

@@ -18,7 +18,7 @@ struct ErrorBoxRecord {
 
 class ErrorBoxWatch {
 public:
-    explicit ErrorBoxWatch(HeadlessSystem& system, bool confirmAtOnce = true)
+    explicit ErrorBoxWatch(HeadlessSeam& system, bool confirmAtOnce = true)
         : system_(system), confirmAtOnce_(confirmAtOnce) {
         system_.onReveal = [this](WindowHandle window) { Revealed(window); };
     }
@@ -42,6 +42,6 @@ private:
         if (confirmAtOnce_) system_.KeystrokeFirst(Key::Enter);
     }
 
-    HeadlessSystem& system_;
+    HeadlessSeam& system_;
     bool confirmAtOnce_;
 };

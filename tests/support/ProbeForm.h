@@ -47,7 +47,7 @@ template <class Form> int RunProbe(Form*& form) {
 // rather than shown, since no one would be there to confirm a box.
 template <class Form> int ProbeMain(std::string_view name, Form*& form) {
     try {
-        const std::unique_ptr<System> system = CreateNativeSystem();
+        const std::unique_ptr<SystemSeam> system = CreateNativeSeam();
         TApplication application(*system, EmbeddedResources());
         Application->Initialize();
         Application->CreateForm(form);

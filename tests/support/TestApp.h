@@ -15,7 +15,7 @@
 struct TestApp {
     explicit TestApp(const std::string& description = TestFormDescription());
     ~TestApp();
-    HeadlessSystem system;
+    HeadlessSeam system;
     ErrorBoxWatch boxes{system};
     TestResources resources;
     std::unique_ptr<TApplication> application;

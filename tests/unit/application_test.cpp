@@ -92,7 +92,7 @@ TEST(CreateForm, BuildsEveryComponentInStoredOrderAndBindsMembersAndHandlers) {
 }
 
 TEST(CreateForm, AMissingDescriptionLeavesNothingBehind) {
-    HeadlessSystem system;
+    HeadlessSeam system;
     TestResources resources;
     TApplication application(system, resources.Table());
     TTestForm* form = nullptr;
@@ -197,7 +197,7 @@ TEST(LayoutMeasure, NothingScalesWhenTheLineHeightIsAsStored) {
 }
 
 TEST(LayoutMeasure, ScalesPlacesSizesAndFontsByTheMeasuredLineHeight) {
-    HeadlessSystem system;
+    HeadlessSeam system;
     system.pixelsPerInch = 120;  // font height -11 becomes -14 before it is measured
     const int measured = OpenSystemTypeface({"Comic Sans MS", -14})->LineHeight();
     ASSERT_NE(measured, 15);

@@ -82,7 +82,7 @@ TEST(ErrorBox, AStartUpErrorIsShownInABoxOfItsOwnAndLeavesNoFormBehind) {
          }},
     };
     for (const auto& [text, failure] : failures) {
-        HeadlessSystem system;
+        HeadlessSeam system;
         ErrorBoxWatch boxes{system};
         TestResources resources = MakeTestResources(TestFormDescription());
         TApplication application(system, resources.Table());

@@ -100,7 +100,7 @@ TEST(MouseInput, OnlyTheLeftButtonClicks) {
     TestApp app;
     app.form->Show();
     app.form->log.clear();
-    SystemEvent down = HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseDown, 22, 22);
+    SystemEvent down = HeadlessSeam::PointerEvent(SystemEvent::Kind::MouseDown, 22, 22);
     down.button = 3;
     SystemEvent up = down;
     up.kind = SystemEvent::Kind::MouseUp;
@@ -338,8 +338,8 @@ TEST_P(PressRules, DoubleClicksComeOnlyFromTwoPressesInOneWindow) {
     const std::uint64_t start = app.system.NowMs();
     for (const auto& [ms, x, y] : c.presses) {
         const std::uint64_t at = start + static_cast<std::uint64_t>(ms);
-        app.system.Schedule(at, HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseDown, x, y));
-        app.system.Schedule(at, HeadlessSystem::PointerEvent(SystemEvent::Kind::MouseUp, x, y));
+        app.system.Schedule(at, HeadlessSeam::PointerEvent(SystemEvent::Kind::MouseDown, x, y));
+        app.system.Schedule(at, HeadlessSeam::PointerEvent(SystemEvent::Kind::MouseUp, x, y));
     }
     app.Run(1000);
     EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;

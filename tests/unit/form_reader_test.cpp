@@ -97,7 +97,7 @@ class FaultyDescription : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultyDescription, IsRefusedWithItsPlaceAndLeavesNothingBehind) {
     const FaultCase& c = GetParam();
-    HeadlessSystem system;
+    HeadlessSeam system;
     const TestResources resources = MakeTestResources(Replaced(TestFormDescription(), c.from, c.to));
     TApplication application(system, resources.Table());
     TTestForm* form = nullptr;
@@ -155,7 +155,7 @@ TEST(FormReader, NamesAndResourcesAreFoundWithoutRegardToCase) {
     renamed.AddText("ttestform", TestFormDescription());
     for (const char* name : {"BACK.BMP", "Lower.bmp", "plain.BMP", "upper.bmp"})
         renamed.Add(name, std::vector<std::uint8_t>(resources.Table().Find(name)->begin(), resources.Table().Find(name)->end()));
-    HeadlessSystem system;
+    HeadlessSeam system;
     TApplication application(system, renamed.Table());
     TTestForm* form = nullptr;
     application.CreateForm(form);

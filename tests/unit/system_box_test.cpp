@@ -9,14 +9,14 @@ namespace {
 
 // The system's box "stays open" for `openMs` of virtual time and calls the
 // hook at every deadline it is given, as a system timer would.
-class SystemWithOwnBox : public HeadlessSystem {
+class SystemWithOwnBox : public HeadlessSeam {
 public:
-    std::uint64_t NowMs() override { return inBox_ ? boxNow_ : HeadlessSystem::NowMs(); }
+    std::uint64_t NowMs() override { return inBox_ ? boxNow_ : HeadlessSeam::NowMs(); }
     void SetTimerHook(TimerHook hook) override { hook_ = std::move(hook); }
     bool ShowSystemErrorBox(const std::string& caption, const std::string& text) override {
         shown.push_back(caption + ": " + text);
         inBox_ = true;
-        boxNow_ = HeadlessSystem::NowMs();
+        boxNow_ = HeadlessSeam::NowMs();
         const std::uint64_t closes = boxNow_ + openMs;
         for (int calls = 0; calls < 1000 && hook_; ++calls) {
             const TimerHookResult result = hook_();

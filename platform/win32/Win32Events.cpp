@@ -1,8 +1,10 @@
-// The Win32 seam's window procedures: the system's messages to the
-// program's windows turned into the seam's events, and the answers the
-// system expects of the application window.
+// The Win32 seam's events: the window procedures that turn the system's
+// messages to the program's windows into the seam's events (and give the
+// answers the system expects of the application window), and the thread's
+// message queue polled and waited on.
 #include <windowsx.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -265,3 +267,55 @@ LRESULT Win32Seam::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+bool Win32Seam::PollEvent(SystemEvent& event) {
+    RevealPending();
+    Pump();
+    return Take(event);
+}
+
+bool Win32Seam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
+    RevealPending();
+    for (;;) {
+        Pump();
+        if (Take(event)) return true;
+        DWORD timeout = INFINITE;
+        if (deadlineMs) {
+            const std::uint64_t now = NowMs();
+            if (now >= *deadlineMs) return false;
+            timeout = static_cast<DWORD>(std::min<std::uint64_t>(*deadlineMs - now, INFINITE - 1));
+        }
+        // Input already looked at but not taken wakes the wait too.
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+void Win32Seam::Push(const Window& record, SystemEvent::Kind kind, SystemEvent event) {
+    event.kind = kind;
+    event.window = record.handle;
+    if (event.timeMs == 0) event.timeMs = NowMs();
+    events_.push_back(event);
+}
+
+bool Win32Seam::Take(SystemEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+// Takes what is waiting in the thread's queue; the window procedures
+// turn it into events.
+void Win32Seam::Pump() {
+    MSG message;
+    while (events_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            SystemEvent quit;
+            quit.kind = SystemEvent::Kind::Quit;
+            quit.timeMs = NowMs();
+            events_.push_back(quit);
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}

@@ -104,8 +104,6 @@ private:
     // clean-up. exit() destroys the application object and this seam, which
     // the entry keeps for that reason where exit() finds them.
     [[noreturn]] static void EndSession();
-
-    // Win32System.cpp
     void Push(const Window& record, SystemEvent::Kind kind, SystemEvent event = {});
     bool Take(SystemEvent& event);
     void Pump();

@@ -1,15 +1,15 @@
 // The Windows program's seam on the Win32 API alone: the clock, the
-// screen's figures, the thread's message queue turned into the seam's
-// events, GDI text and the system's message box. Its windows are in
-// Win32Windows.cpp, the window procedures in Win32Events.cpp.
+// screen's figures, GDI text and the system's message box. Its windows are
+// in Win32Windows.cpp, the thread's message queue and the window procedures
+// that turn it into the seam's events in Win32Events.cpp.
 #include "Win32System.h"
 
 #include <algorithm>
 
-#include "Win32Typeface.h"
 #include "Win32Scale.h"
 #include "Win32Seam.h"
 #include "Win32Strings.h"
+#include "Win32Typeface.h"
 
 Win32Seam::Win32Seam(const std::string& applicationTitle) {
     LARGE_INTEGER frequency{};
@@ -71,28 +71,6 @@ DoubleClickRule Win32Seam::DoubleClick() {
                            MulDiv(GetSystemMetrics(SM_CYDOUBLECLK), kBaseDpi, dpi)};
 }
 
-bool Win32Seam::PollEvent(SystemEvent& event) {
-    RevealPending();
-    Pump();
-    return Take(event);
-}
-
-bool Win32Seam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlineMs) {
-    RevealPending();
-    for (;;) {
-        Pump();
-        if (Take(event)) return true;
-        DWORD timeout = INFINITE;
-        if (deadlineMs) {
-            const std::uint64_t now = NowMs();
-            if (now >= *deadlineMs) return false;
-            timeout = static_cast<DWORD>(std::min<std::uint64_t>(*deadlineMs - now, INFINITE - 1));
-        }
-        // Input already looked at but not taken wakes the wait too.
-        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-}
-
 std::unique_ptr<Typeface> Win32Seam::OpenTypeface(const FontRequest& request) { return OpenGdiTypeface(request); }
 
 FontRequest Win32Seam::MessageFont() {
@@ -120,37 +98,6 @@ bool Win32Seam::ShowSystemErrorBox(const std::string& caption, const std::string
     modalTimer_.Leave();
     EnableAgain(disabled);
     return true;
-}
-
-void Win32Seam::Push(const Window& record, SystemEvent::Kind kind, SystemEvent event) {
-    event.kind = kind;
-    event.window = record.handle;
-    if (event.timeMs == 0) event.timeMs = NowMs();
-    events_.push_back(event);
-}
-
-bool Win32Seam::Take(SystemEvent& event) {
-    if (events_.empty()) return false;
-    event = events_.front();
-    events_.pop_front();
-    return true;
-}
-
-// Takes what is waiting in the thread's queue; the window procedures
-// turn it into events.
-void Win32Seam::Pump() {
-    MSG message;
-    while (events_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            SystemEvent quit;
-            quit.kind = SystemEvent::Kind::Quit;
-            quit.timeMs = NowMs();
-            events_.push_back(quit);
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 std::unique_ptr<SystemSeam> CreateWin32Seam(const std::string& applicationTitle) {

@@ -7,8 +7,8 @@
 #include "DeviceScale.h"
 #include "Exception.h"
 #include "Surface.h"
-#include "Win32Scale.h"
 #include "Win32Icons.h"
+#include "Win32Scale.h"
 #include "Win32Seam.h"
 #include "Win32Strings.h"
 

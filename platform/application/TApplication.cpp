@@ -119,8 +119,8 @@ bool TApplication::TakesInput(const TForm& form) const {
 }
 
 void TApplication::DispatchSystemEvent(const SystemEvent& event) {
-    using Kind = SystemEvent::Kind;
-    if (event.kind == Kind::Quit) {
+    using E = SystemEvent;
+    if (event.Is<E::Quit>()) {
         // The system ends the program: no further message is handled.
         terminated_ = true;
         return;
@@ -128,42 +128,30 @@ void TApplication::DispatchSystemEvent(const SystemEvent& event) {
     TForm* form = FormOfWindow(event.window);
     if (!form) return;
     // The system speaks device pixels; the form hits in logical ones.
-    const int x = form->Scale().ToLogical(event.x);
-    const int y = form->Scale().ToLogical(event.y);
-    switch (event.kind) {
-        case Kind::MouseDown:
-            if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseDown(x, y, event.timeMs); });
-            break;
-        case Kind::MouseMove:
-            if (TakesInput(*form)) Dispatch([&] { form->MouseMove(x, y); });
-            break;
-        case Kind::MouseUp:
-            if (event.button == 1 && TakesInput(*form)) Dispatch([&] { form->MouseUp(x, y); });
-            break;
-        case Kind::KeyDown:
-            if (TakesInput(*form)) Dispatch([&] { form->KeyDown(event.key, event.shift); });
-            break;
-        case Kind::KeyUp:
-            if (TakesInput(*form)) Dispatch([&] { form->KeyUp(event.key); });
-            break;
-        case Kind::FocusLost:
-            // Also for a window that takes no input now: letting go never hurts.
-            Dispatch([&] { form->FocusLost(); });
-            break;
-        case Kind::CloseRequest:
-            if (TakesInput(*form)) Dispatch([&] { form->Close(); });
-            break;
-        case Kind::ClientResized:
-            Dispatch([&] { form->WindowResized(event.width, event.height); });
-            break;
-        case Kind::ScaleChanged:
-            Dispatch([&] { form->WindowScaleChanged(event.scale, event.width, event.height); });
-            break;
-        case Kind::Exposed:
-            form->InvalidateAll();
-            break;
-        case Kind::Quit:
-            break;
+    const DeviceScale& scale = form->Scale();
+    if (const auto* down = event.As<E::MouseDown>()) {
+        if (down->button == 1 && TakesInput(*form))
+            Dispatch([&] { form->MouseDown(scale.ToLogical(down->x), scale.ToLogical(down->y), event.timeMs); });
+    } else if (const auto* move = event.As<E::MouseMove>()) {
+        if (TakesInput(*form)) Dispatch([&] { form->MouseMove(scale.ToLogical(move->x), scale.ToLogical(move->y)); });
+    } else if (const auto* up = event.As<E::MouseUp>()) {
+        if (up->button == 1 && TakesInput(*form))
+            Dispatch([&] { form->MouseUp(scale.ToLogical(up->x), scale.ToLogical(up->y)); });
+    } else if (const auto* key = event.As<E::KeyDown>()) {
+        if (TakesInput(*form)) Dispatch([&] { form->KeyDown(key->key, key->shift); });
+    } else if (const auto* keyUp = event.As<E::KeyUp>()) {
+        if (TakesInput(*form)) Dispatch([&] { form->KeyUp(keyUp->key); });
+    } else if (event.Is<E::FocusLost>()) {
+        // Also for a window that takes no input now: letting go never hurts.
+        Dispatch([&] { form->FocusLost(); });
+    } else if (event.Is<E::CloseRequest>()) {
+        if (TakesInput(*form)) Dispatch([&] { form->Close(); });
+    } else if (const auto* resized = event.As<E::ClientResized>()) {
+        Dispatch([&] { form->WindowResized(resized->width, resized->height); });
+    } else if (const auto* changed = event.As<E::ScaleChanged>()) {
+        Dispatch([&] { form->WindowScaleChanged(changed->scale, changed->width, changed->height); });
+    } else if (event.Is<E::Exposed>()) {
+        form->InvalidateAll();
     }
 }
 

@@ -45,13 +45,12 @@ bool HeadlessSeam::PollEvent(SystemEvent& event) {
         event = item.event;
         event.timeMs = now_;
         // Unnamed input goes where the system would send it.
-        using Kind = SystemEvent::Kind;
-        if (event.window == 0 && event.kind != Kind::Quit) {
-            const bool focusBound = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp ||
-                                    event.kind == Kind::FocusLost;
+        using E = SystemEvent;
+        if (event.window == 0 && !event.Is<E::Quit>()) {
+            const bool focusBound = event.Is<E::KeyDown>() || event.Is<E::KeyUp>() || event.Is<E::FocusLost>();
             event.window = focusBound ? focused_ : MainHandle();
         }
-        if (event.kind == Kind::FocusLost && focused_ == event.window) focused_ = 0;
+        if (event.Is<E::FocusLost>() && focused_ == event.window) focused_ = 0;
         return true;
     }
     return false;
@@ -70,58 +69,33 @@ bool HeadlessSeam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> de
     if (++idleWaits_ > kIdleWaitLimit || watchdogFired_) {
         // End every loop, modal ones included; the test is told afterwards.
         watchdogFired_ = true;
-        event = SystemEvent{};
-        event.kind = SystemEvent::Kind::Quit;
+        event = SystemEvent{0, now_, SystemEvent::Quit{}};
         return true;
     }
     return false;
 }
 
-SystemEvent HeadlessSeam::PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target) {
-    SystemEvent event;
-    event.kind = kind;
-    event.window = target;
-    event.x = x;
-    event.y = y;
-    return event;
-}
+void HeadlessSeam::Push(SystemEvent::What what, WindowHandle target) { Push(SystemEvent{target, 0, what}); }
 
-void HeadlessSeam::Press(int x, int y, WindowHandle target) {
-    Push(PointerEvent(SystemEvent::Kind::MouseDown, x, y, target));
-}
+void HeadlessSeam::Press(int x, int y, WindowHandle target) { Push(SystemEvent::MouseDown{x, y}, target); }
 
-void HeadlessSeam::Release(int x, int y, WindowHandle target) {
-    Push(PointerEvent(SystemEvent::Kind::MouseUp, x, y, target));
-}
+void HeadlessSeam::Release(int x, int y, WindowHandle target) { Push(SystemEvent::MouseUp{x, y}, target); }
 
-void HeadlessSeam::Move(int x, int y, WindowHandle target) {
-    Push(PointerEvent(SystemEvent::Kind::MouseMove, x, y, target));
-}
+void HeadlessSeam::Move(int x, int y, WindowHandle target) { Push(SystemEvent::MouseMove{x, y}, target); }
 
-void HeadlessSeam::LoseFocus(WindowHandle target) {
-    SystemEvent event;
-    event.kind = SystemEvent::Kind::FocusLost;
-    event.window = target;
-    Push(event);
-}
+void HeadlessSeam::LoseFocus(WindowHandle target) { Push(SystemEvent::FocusLost{}, target); }
 
 void HeadlessSeam::Keystroke(Key key, bool shift) {
-    SystemEvent event;
-    event.kind = SystemEvent::Kind::KeyDown;
-    event.key = key;
-    event.shift = shift;
-    Push(event);
-    event.kind = SystemEvent::Kind::KeyUp;
-    Push(event);
+    Push(SystemEvent::KeyDown{key, shift});
+    Push(SystemEvent::KeyUp{key});
 }
 
 void HeadlessSeam::KeystrokeFirst(Key key) {
     Scheduled down;
     down.atMs = now_;
-    down.event.kind = SystemEvent::Kind::KeyDown;
-    down.event.key = key;
+    down.event.what = SystemEvent::KeyDown{key};
     Scheduled up = down;
-    up.event.kind = SystemEvent::Kind::KeyUp;
+    up.event.what = SystemEvent::KeyUp{key};
     queue_.push_front(std::move(up));
     queue_.push_front(std::move(down));
 }
@@ -134,18 +108,7 @@ void HeadlessSeam::ChangeScale(double newScale, WindowHandle target) {
     record->scale = changed.Factor();
     record->deviceWidth = changed.Length(old.LogicalLength(record->deviceWidth));
     record->deviceHeight = changed.Length(old.LogicalLength(record->deviceHeight));
-    SystemEvent event;
-    event.kind = SystemEvent::Kind::ScaleChanged;
-    event.window = record->handle;
-    event.scale = record->scale;
-    event.width = record->deviceWidth;
-    event.height = record->deviceHeight;
-    Push(event);
+    Push(SystemEvent::ScaleChanged{record->scale, record->deviceWidth, record->deviceHeight}, record->handle);
 }
 
-void HeadlessSeam::RequestClose(WindowHandle target) {
-    SystemEvent event;
-    event.kind = SystemEvent::Kind::CloseRequest;
-    event.window = target;
-    Push(event);
-}
+void HeadlessSeam::RequestClose(WindowHandle target) { Push(SystemEvent::CloseRequest{}, target); }

@@ -66,13 +66,17 @@ public:
     // Scripted input, handled in order. Mouse input goes to the main window
     // unless another is named; keys go to the window with the focus.
     void Push(const SystemEvent& event) { Schedule(now_, event); }
+    // An event of the given kind for `target` (0: where the system would send it).
+    void Push(SystemEvent::What what, WindowHandle target = 0);
     void Schedule(std::uint64_t atMs, const SystemEvent& event);
+    void Schedule(std::uint64_t atMs, SystemEvent::What what, WindowHandle target = 0) {
+        Schedule(atMs, SystemEvent{target, 0, what});
+    }
     // Runs `action` from inside the loop once virtual time reaches `atMs`
     // (for looking at what a modal loop shows while it runs).
     void At(std::uint64_t atMs, std::function<void()> action);
-    // A left-button event at x, y in the window's client device pixels (the
-    // main window for 0), for a test that schedules its own.
-    static SystemEvent PointerEvent(SystemEvent::Kind kind, int x, int y, WindowHandle target = 0);
+    // The left button at x, y in the window's client device pixels (the
+    // main window for 0).
     void Press(int x, int y, WindowHandle target = 0);
     // The pointer with the left button held.
     void Move(int x, int y, WindowHandle target = 0);

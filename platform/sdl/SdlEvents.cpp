@@ -64,92 +64,80 @@ std::uint64_t TimeOf(std::uint32_t timestamp, std::uint64_t nowMs) {
 }  // namespace
 
 bool TranslateEvent(const SDL_Event& sdlEvent, std::uint64_t nowMs, SystemEvent& event) {
-    bool delivered = false;
+    using E = SystemEvent;
     event = SystemEvent{};
     switch (sdlEvent.type) {
         case SDL_QUIT:  // the session ends (the signals are ours, SdlSignals.h)
-            event.kind = SystemEvent::Kind::Quit;
-            delivered = true;
-            break;
+            event.what = E::Quit{};
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const SDL_MouseButtonEvent& mouse = sdlEvent.button;
-            event.button = ButtonOf(mouse.button);
-            if (event.button == 0) break;
+            const int button = ButtonOf(mouse.button);
+            if (button == 0) return false;
             event.window = mouse.windowID;
             event.timeMs = TimeOf(mouse.timestamp, nowMs);
-            event.kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? SystemEvent::Kind::MouseDown
-                                                              : SystemEvent::Kind::MouseUp;
             // Auto-capture delivers a release outside the window with
-            // window-relative coordinates, possibly negative.
-            event.x = mouse.x;
-            event.y = mouse.y;
-            // Whether a press is a double-click is the widget layer's to say:
-            // SDL counts clicks per window, and buttons are windows of their own.
-            delivered = true;
-            break;
+            // window-relative coordinates, possibly negative. Whether a press
+            // is a double-click is the widget layer's to say: SDL counts
+            // clicks per window, and buttons are windows of their own.
+            if (sdlEvent.type == SDL_MOUSEBUTTONDOWN)
+                event.what = E::MouseDown{mouse.x, mouse.y, button};
+            else
+                event.what = E::MouseUp{mouse.x, mouse.y, button};
+            return true;
         }
         case SDL_MOUSEMOTION: {
             const SDL_MouseMotionEvent& motion = sdlEvent.motion;
             // Only while the left button holds a press: the capture's motion,
             // also outside the window.
-            if ((motion.state & SDL_BUTTON_LMASK) == 0) break;
-            event.kind = SystemEvent::Kind::MouseMove;
+            if ((motion.state & SDL_BUTTON_LMASK) == 0) return false;
             event.window = motion.windowID;
             event.timeMs = TimeOf(motion.timestamp, nowMs);
-            event.x = motion.x;
-            event.y = motion.y;
-            delivered = true;
-            break;
+            event.what = E::MouseMove{motion.x, motion.y};
+            return true;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_KeyboardEvent& keyboard = sdlEvent.key;
-            event.key = KeyOf(keyboard.keysym.sym);
+            const Key key = KeyOf(keyboard.keysym.sym);
             // Only the keys a push button answers to reach the widget layer.
-            if (event.key == Key::Other) break;
+            if (key == Key::Other) return false;
             event.window = keyboard.windowID;
             event.timeMs = TimeOf(keyboard.timestamp, nowMs);
-            event.kind = sdlEvent.type == SDL_KEYDOWN ? SystemEvent::Kind::KeyDown : SystemEvent::Kind::KeyUp;
+            if (sdlEvent.type == SDL_KEYDOWN)
+                event.what = E::KeyDown{key, (keyboard.keysym.mod & KMOD_SHIFT) != 0};
             // The loss comes first, so that the held key comes up without a
             // click; the loss itself, when it follows, changes nothing more.
-            if (event.kind == SystemEvent::Kind::KeyUp && FocusLossQueuedFor(keyboard.windowID))
-                event.kind = SystemEvent::Kind::FocusLost;
-            event.shift = (keyboard.keysym.mod & KMOD_SHIFT) != 0;
-            delivered = true;
-            break;
+            else if (FocusLossQueuedFor(keyboard.windowID))
+                event.what = E::FocusLost{};
+            else
+                event.what = E::KeyUp{key};
+            return true;
         }
         case SDL_WINDOWEVENT: {
             const SDL_WindowEvent& window = sdlEvent.window;
             event.window = window.windowID;
             switch (window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    event.kind = SystemEvent::Kind::CloseRequest;
-                    delivered = true;
-                    break;
+                    event.what = E::CloseRequest{};
+                    return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    event.kind = SystemEvent::Kind::ClientResized;
-                    event.width = window.data1;
-                    event.height = window.data2;
-                    delivered = true;
-                    break;
+                    event.what = E::ClientResized{window.data1, window.data2};
+                    return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    event.kind = SystemEvent::Kind::FocusLost;
-                    delivered = true;
-                    break;
+                    event.what = E::FocusLost{};
+                    return true;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    event.kind = SystemEvent::Kind::Exposed;
-                    delivered = true;
-                    break;
+                    event.what = E::Exposed{};
+                    return true;
                 default:
-                    break;
+                    return false;
             }
-            break;
         }
         default:
-            break;
+            return false;
     }
-    return delivered;
 }
 
 bool SdlSeam::PollEvent(SystemEvent& event) {
@@ -193,7 +181,7 @@ bool SdlSeam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadlin
 bool SdlSeam::ReportEndSignal(SystemEvent& event) {
     if (!EndSignalled()) return false;
     event = SystemEvent{};
-    event.kind = SystemEvent::Kind::Quit;
+    event.what = SystemEvent::Quit{};
     return true;
 }
 
@@ -203,7 +191,7 @@ bool SdlSeam::Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
         PresentAgainOnWayland(sdlEvent.window);
     }
     if (!TranslateEvent(sdlEvent, NowMs(), event)) return false;
-    if (event.kind == SystemEvent::Kind::Quit) return true;
+    if (event.Is<SystemEvent::Quit>()) return true;
     // Events of windows already gone (or never ours) mean nothing.
     Window* record = Find(event.window);
     if (!record) return false;
@@ -211,19 +199,15 @@ bool SdlSeam::Translate(const SDL_Event& sdlEvent, SystemEvent& event) {
     if (record->renderer) {
         const double density = record->scale / record->pointScale;
         const auto toDevice = [density](int points) { return static_cast<int>(std::lround(points * density)); };
-        switch (event.kind) {
-            case SystemEvent::Kind::MouseDown:
-            case SystemEvent::Kind::MouseUp:
-            case SystemEvent::Kind::MouseMove:
-                event.x = toDevice(event.x);
-                event.y = toDevice(event.y);
-                break;
-            case SystemEvent::Kind::ClientResized:
-                SDL_GetRendererOutputSize(record->renderer, &event.width, &event.height);
-                break;
-            default:
-                break;
-        }
+        const auto pointer = [&](auto& at) {
+            at.x = toDevice(at.x);
+            at.y = toDevice(at.y);
+        };
+        if (auto* down = event.As<SystemEvent::MouseDown>()) pointer(*down);
+        if (auto* up = event.As<SystemEvent::MouseUp>()) pointer(*up);
+        if (auto* move = event.As<SystemEvent::MouseMove>()) pointer(*move);
+        if (auto* resized = event.As<SystemEvent::ClientResized>())
+            SDL_GetRendererOutputSize(record->renderer, &resized->width, &resized->height);
     }
     return true;
 }
@@ -237,10 +221,8 @@ bool SdlSeam::ReportDensityChange(const SDL_WindowEvent& windowEvent, SystemEven
     const double scale = record->pointScale * OutputDensity(*record);
     if (scale == record->scale) return false;
     record->scale = scale;
-    event = SystemEvent{};
-    event.kind = SystemEvent::Kind::ScaleChanged;
-    event.window = record->handle;
-    event.scale = scale;
-    SDL_GetRendererOutputSize(record->renderer, &event.width, &event.height);
+    SystemEvent::ScaleChanged changed{scale};
+    SDL_GetRendererOutputSize(record->renderer, &changed.width, &changed.height);
+    event = SystemEvent{record->handle, 0, changed};
     return true;
 }

@@ -24,6 +24,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "Typeface.h"
 #include "Geometry.h"
@@ -60,33 +61,70 @@ struct FrameExtents {
 
 enum class Key { Enter, Space, Tab, Escape, Other };
 
+// One event of the system: the window it is for, when it happened, and
+// what it is, each kind with only its own fields.
 struct SystemEvent {
-    enum class Kind {
-        MouseDown,      // x, y in the window's client device pixels; button; timeMs
-        MouseUp,        // x, y in client device pixels (also outside the window); button
-        MouseMove,      // x, y in client device pixels (also outside), while the left button is held
-        KeyDown,        // key, shift: for the window with the keyboard focus
-        KeyUp,          // key: a key let go while the window has the focus
-        FocusLost,      // the window lost the keyboard focus; comes before (or instead of) any
-                        // release the system makes up for the keys then held
-        CloseRequest,   // close button, Alt+F4, the window menu's close
-        Quit,           // the system ends the program (SIGTERM, session end); no window
-        ClientResized,  // width, height: the client area's new size in device pixels
-        Exposed,        // the system lost the window's pixels: repaint all
-        ScaleChanged,   // scale; width, height: the window's new device scale and client size
-                        // (another monitor, the browser's zoom, a rotation); lent pixels are void
+    // The system lost the window's pixels: repaint all.
+    struct Exposed {};
+    // x, y in the window's client device pixels.
+    struct MouseDown {
+        int x = 0, y = 0;
+        int button = 1;  // 1 left, 2 middle, 3 right
     };
-    Kind kind = Kind::Exposed;
+    // x, y in client device pixels (also outside the window).
+    struct MouseUp {
+        int x = 0, y = 0;
+        int button = 1;
+    };
+    // x, y in client device pixels (also outside), while the left button is held.
+    struct MouseMove {
+        int x = 0, y = 0;
+    };
+    // For the window with the keyboard focus.
+    struct KeyDown {
+        Key key = Key::Other;
+        bool shift = false;
+    };
+    // A key let go while the window has the focus.
+    struct KeyUp {
+        Key key = Key::Other;
+    };
+    // The window lost the keyboard focus; comes before (or instead of) any
+    // release the system makes up for the keys then held.
+    struct FocusLost {};
+    // Close button, Alt+F4, the window menu's close.
+    struct CloseRequest {};
+    // The system ends the program (SIGTERM, session end); no window.
+    struct Quit {};
+    // The client area's new size in device pixels.
+    struct ClientResized {
+        int width = 0, height = 0;
+    };
+    // The window's new device scale and client size (another monitor, the
+    // browser's zoom, a rotation); lent pixels are void.
+    struct ScaleChanged {
+        double scale = 1.0;
+        int width = 0, height = 0;
+    };
+    using What = std::variant<Exposed, MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, FocusLost, CloseRequest, Quit,
+                              ClientResized, ScaleChanged>;
+
     WindowHandle window = 0;
     std::uint64_t timeMs = 0;  // when it happened, on the NowMs clock
-    int x = 0;
-    int y = 0;
-    int button = 1;  // 1 left, 2 middle, 3 right
-    Key key = Key::Other;
-    bool shift = false;
-    int width = 0;
-    int height = 0;
-    double scale = 1.0;
+    What what;
+
+    template <class Kind>
+    bool Is() const {
+        return std::holds_alternative<Kind>(what);
+    }
+    template <class Kind>
+    Kind* As() {
+        return std::get_if<Kind>(&what);
+    }
+    template <class Kind>
+    const Kind* As() const {
+        return std::get_if<Kind>(&what);
+    }
 };
 
 // Two presses make a double-click when the second comes within `timeMs` of

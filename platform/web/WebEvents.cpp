@@ -21,42 +21,48 @@ bool ToKey(int code, Key& key) {
 }
 
 bool ToSystemEvent(const int (&fields)[kfEventFieldCount], SystemEvent& event) {
-    using Kind = SystemEvent::Kind;
+    using E = SystemEvent;
     event = SystemEvent{};
     event.window = static_cast<WindowHandle>(fields[kfEventWindow]);
     event.timeMs = static_cast<std::uint64_t>(std::max(fields[kfEventTime], 0));
+    const int x = fields[kfEventX];
+    const int y = fields[kfEventY];
     switch (fields[kfEventKind]) {
         case kfMouseDown:
-        case kfMouseUp:
-            event.kind = fields[kfEventKind] == kfMouseDown ? Kind::MouseDown : Kind::MouseUp;
-            event.x = fields[kfEventX];
-            event.y = fields[kfEventY];
-            event.button = fields[kfEventButton];
-            return event.button >= 1 && event.button <= 3;
+        case kfMouseUp: {
+            const int button = fields[kfEventButton];
+            if (fields[kfEventKind] == kfMouseDown)
+                event.what = E::MouseDown{x, y, button};
+            else
+                event.what = E::MouseUp{x, y, button};
+            return button >= 1 && button <= 3;
+        }
         case kfKeyDown:
-        case kfKeyUp:
-            event.kind = fields[kfEventKind] == kfKeyDown ? Kind::KeyDown : Kind::KeyUp;
-            event.shift = fields[kfEventShift] != 0;
-            return ToKey(fields[kfEventKey], event.key);
+        case kfKeyUp: {
+            Key key = Key::Other;
+            if (!ToKey(fields[kfEventKey], key)) return false;
+            if (fields[kfEventKind] == kfKeyDown)
+                event.what = E::KeyDown{key, fields[kfEventShift] != 0};
+            else
+                event.what = E::KeyUp{key};
+            return true;
+        }
         case kfMouseMove:
-            event.kind = Kind::MouseMove;
-            event.x = fields[kfEventX];
-            event.y = fields[kfEventY];
+            event.what = E::MouseMove{x, y};
             return true;
         case kfFocusLost:
-            event.kind = Kind::FocusLost;
+            event.what = E::FocusLost{};
             return true;
-        case kfScaleChanged:
-            event.kind = Kind::ScaleChanged;
-            event.scale = fields[kfEventScaleMillionths] / 1e6;
-            event.width = fields[kfEventWidth];
-            event.height = fields[kfEventHeight];
-            return event.scale > 0;
+        case kfScaleChanged: {
+            const double scale = fields[kfEventScaleMillionths] / 1e6;
+            event.what = E::ScaleChanged{scale, fields[kfEventWidth], fields[kfEventHeight]};
+            return scale > 0;
+        }
         case kfCloseRequest:
-            event.kind = Kind::CloseRequest;
+            event.what = E::CloseRequest{};
             return true;
         case kfExposed:
-            event.kind = Kind::Exposed;
+            event.what = E::Exposed{};
             return true;
         default:
             return false;

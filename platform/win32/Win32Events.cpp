@@ -53,15 +53,6 @@ std::uint64_t Win32Seam::MessageTimeMs() {
     return age < now ? now - age : 1;
 }
 
-// A pointer message's place in client pixels, and its time.
-SystemEvent Win32Seam::PointerEvent(LPARAM lParam) {
-    SystemEvent event;
-    event.x = GET_X_LPARAM(lParam);
-    event.y = GET_Y_LPARAM(lParam);
-    event.timeMs = MessageTimeMs();
-    return event;
-}
-
 void Win32Seam::EndSession() { std::exit(0); }
 
 // What both windows answer alike: the system's modal loops (a title-bar
@@ -101,23 +92,21 @@ LRESULT Win32Seam::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK: {
-            SystemEvent event = PointerEvent(lParam);
-            event.button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? 1
-                           : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? 3
-                                                                                      : 2;
-            if (event.button == 1) record->leftHeld = true;
+            const int button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? 1
+                               : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? 3
+                                                                                          : 2;
+            if (button == 1) record->leftHeld = true;
             // The window that took the press hears its release, wherever it is.
             SetCapture(hwnd);
-            Push(*record, SystemEvent::Kind::MouseDown, event);
+            Push(*record, SystemEvent::MouseDown{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), button}, MessageTimeMs());
             return 0;
         }
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
-            SystemEvent event = PointerEvent(lParam);
-            event.button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 3 : 2;
-            if (event.button == 1) record->leftHeld = false;
-            Push(*record, SystemEvent::Kind::MouseUp, event);
+            const int button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 3 : 2;
+            if (button == 1) record->leftHeld = false;
+            Push(*record, SystemEvent::MouseUp{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), button}, MessageTimeMs());
             if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
             return 0;
         }
@@ -125,13 +114,12 @@ LRESULT Win32Seam::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             // Only while the window holds the mouse after a press: a push
             // button shows whether a release would click it.
             if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == hwnd) {
-                const SystemEvent event = PointerEvent(lParam);
                 // The newest place is all that counts: one waiting motion
                 // is replaced rather than joined by another.
-                if (!events_.empty() && events_.back().kind == SystemEvent::Kind::MouseMove &&
+                if (!events_.empty() && events_.back().Is<SystemEvent::MouseMove>() &&
                     events_.back().window == record->handle)
                     events_.pop_back();
-                Push(*record, SystemEvent::Kind::MouseMove, event);
+                Push(*record, SystemEvent::MouseMove{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, MessageTimeMs());
             }
             return 0;
         case WM_CAPTURECHANGED:
@@ -139,29 +127,26 @@ LRESULT Win32Seam::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 // Another window took the mouse (another program's, or a menu):
                 // the press ends without a click, as a push button's does.
                 record->leftHeld = false;
-                SystemEvent event;
-                event.x = INT_MIN / 2;
-                event.y = INT_MIN / 2;
-                Push(*record, SystemEvent::Kind::MouseUp, event);
+                Push(*record, SystemEvent::MouseUp{INT_MIN / 2, INT_MIN / 2});
             }
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP: {
-            SystemEvent event;
-            event.key = KeyOf(wParam);
-            if (event.key == Key::Other) break;
-            event.shift = GetKeyState(VK_SHIFT) < 0;
-            event.timeMs = MessageTimeMs();
-            Push(*record, message == WM_KEYDOWN ? SystemEvent::Kind::KeyDown : SystemEvent::Kind::KeyUp, event);
+            const Key key = KeyOf(wParam);
+            if (key == Key::Other) break;
+            if (message == WM_KEYDOWN)
+                Push(*record, SystemEvent::KeyDown{key, GetKeyState(VK_SHIFT) < 0}, MessageTimeMs());
+            else
+                Push(*record, SystemEvent::KeyUp{key}, MessageTimeMs());
             return 0;
         }
         case WM_KILLFOCUS:
             // Another window (another program's, or a box of the program's
             // own) has the keyboard now: a held key ends without a click.
-            Push(*record, SystemEvent::Kind::FocusLost);
+            Push(*record, SystemEvent::FocusLost{});
             return 0;
         case WM_CLOSE:  // the close button, Alt+F4, the window menu's close
-            Push(*record, SystemEvent::Kind::CloseRequest);
+            Push(*record, SystemEvent::CloseRequest{});
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE && record->kind == WindowKind::Main) {
@@ -200,20 +185,14 @@ LRESULT Win32Seam::FormMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             if (!rescaled) return 0;
             RECT client{};
             GetClientRect(hwnd, &client);
-            SystemEvent event;
-            event.scale = record->scale;
-            event.width = client.right;
-            event.height = client.bottom;
-            Push(*record, SystemEvent::Kind::ScaleChanged, event);
+            Push(*record, SystemEvent::ScaleChanged{record->scale, static_cast<int>(client.right),
+                                                    static_cast<int>(client.bottom)});
             return 0;
         }
         case WM_SIZE:
             // The size that comes with a new scale is told with the scale.
             if (wParam != SIZE_MINIMIZED && !record->changingScale) {
-                SystemEvent event;
-                event.width = LOWORD(lParam);
-                event.height = HIWORD(lParam);
-                Push(*record, SystemEvent::Kind::ClientResized, event);
+                Push(*record, SystemEvent::ClientResized{LOWORD(lParam), HIWORD(lParam)});
             }
             return 0;
         case WM_PAINT:
@@ -231,7 +210,7 @@ LRESULT Win32Seam::ApplicationMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     switch (message) {
         case WM_CLOSE:
             // The taskbar entry's close command closes the main form.
-            if (Window* main = MainWindow()) Push(*main, SystemEvent::Kind::CloseRequest);
+            if (Window* main = MainWindow()) Push(*main, SystemEvent::CloseRequest{});
             return 0;
         case WM_TIMER:
             if (wParam == ModalLoopTimer::kTimerId) {
@@ -289,11 +268,8 @@ bool Win32Seam::WaitEvent(SystemEvent& event, std::optional<std::uint64_t> deadl
     }
 }
 
-void Win32Seam::Push(const Window& record, SystemEvent::Kind kind, SystemEvent event) {
-    event.kind = kind;
-    event.window = record.handle;
-    if (event.timeMs == 0) event.timeMs = NowMs();
-    events_.push_back(event);
+void Win32Seam::Push(const Window& record, SystemEvent::What what, std::uint64_t timeMs) {
+    events_.push_back(SystemEvent{record.handle, timeMs != 0 ? timeMs : NowMs(), what});
 }
 
 bool Win32Seam::Take(SystemEvent& event) {
@@ -309,10 +285,7 @@ void Win32Seam::Pump() {
     MSG message;
     while (events_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            SystemEvent quit;
-            quit.kind = SystemEvent::Kind::Quit;
-            quit.timeMs = NowMs();
-            events_.push_back(quit);
+            events_.push_back(SystemEvent{0, NowMs(), SystemEvent::Quit{}});
             return;
         }
         TranslateMessage(&message);

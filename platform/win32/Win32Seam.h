@@ -99,12 +99,12 @@ private:
     // The answer to a message that both windows answer alike, or none.
     std::optional<LRESULT> AnswerShared(UINT message, WPARAM wParam);
     std::uint64_t MessageTimeMs();
-    SystemEvent PointerEvent(LPARAM lParam);
     // The session ends: the program ends here and now, with the normal
     // clean-up. exit() destroys the application object and this seam, which
     // the entry keeps for that reason where exit() finds them.
     [[noreturn]] static void EndSession();
-    void Push(const Window& record, SystemEvent::Kind kind, SystemEvent event = {});
+    // Queues an event for the window; at the time given, or now for 0.
+    void Push(const Window& record, SystemEvent::What what, std::uint64_t timeMs = 0);
     bool Take(SystemEvent& event);
     void Pump();
 

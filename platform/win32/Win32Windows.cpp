@@ -297,7 +297,7 @@ void Win32Seam::Paint(HWND hwnd, Window& record) {
     record.pixels.Draw(dc, known);
     // Without pixels of its own (the system granted none) the form draws
     // the window again.
-    if (record.pixels.Empty()) Push(record, SystemEvent::Kind::Exposed);
+    if (record.pixels.Empty()) Push(record, SystemEvent::Exposed{});
     // Beyond the last picture (a larger client area not yet drawn) the
     // face colour stands in until the widget layer draws it.
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);

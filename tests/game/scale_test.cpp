@@ -194,15 +194,11 @@ TEST(Scale, AChangeOfScalePaintsTheWindowAsIfOpenedThere) {
 
 TEST(Scale, MaximisedAndRestoredAtOneAndAHalfTheLogicalClientFollowsTheDevicePixels) {
     Game game(OnScreen{1.5});
-    SystemEvent resized;
-    resized.kind = SystemEvent::Kind::ClientResized;
     struct Case {
         int deviceWidth, deviceHeight, logicalWidth, logicalHeight;
     } cases[] = {{1920, 1050, 1280, 700}, {1921, 1051, 1281, 701}, {848, 572, 565, 381}};
     for (const Case& c : cases) {
-        resized.width = c.deviceWidth;
-        resized.height = c.deviceHeight;
-        game.system.Push(resized);
+        game.system.Push(SystemEvent::ClientResized{c.deviceWidth, c.deviceHeight});
         game.Settle();
         EXPECT_EQ(game.form().ClientWidth(), c.logicalWidth) << c.deviceWidth;
         EXPECT_EQ(game.form().ClientHeight(), c.logicalHeight) << c.deviceHeight;

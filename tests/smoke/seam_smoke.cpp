@@ -86,9 +86,10 @@ int main() {
                              static_cast<unsigned long long>(kWatchdogMs));
                 return 2;
             }
-            if (event.kind != SystemEvent::Kind::Quit && event.window != window) {
+            using E = SystemEvent;
+            if (!event.Is<E::Quit>() && event.window != window) {
                 // The dialog only waits to be closed.
-                if (event.window == dialog && event.kind == SystemEvent::Kind::CloseRequest) {
+                if (event.window == dialog && event.Is<E::CloseRequest>()) {
                     system->DisposeWindow(dialog);
                     dialog = 0;
                     system->ActivateWindow(window);
@@ -97,46 +98,39 @@ int main() {
                 }
                 continue;
             }
-            switch (event.kind) {
-                case SystemEvent::Kind::MouseDown:
-                    if (event.button != 1) break;
-                    pressWasDouble = doubleClicks.Press(&window, event.timeMs, event.x, event.y,
-                                                        system->DoubleClick());
-                    if (pressWasDouble) {
-                        colour = kDoubleClickColour;
-                        Paint(*system, window, surface, *font, colour);
-                    }
-                    break;
-                case SystemEvent::Kind::MouseUp:
-                    if (!surface.Bounds().Contains(event.x, event.y)) break;
-                    if (event.button == 1 && !pressWasDouble) {
-                        colour = kClickedColour;
-                        Paint(*system, window, surface, *font, colour);
-                    } else if (event.button == 3 && !dialog) {
-                        WindowSettings box;
-                        box.kind = WindowKind::ModalDialog;
-                        box.caption = "kf_seam_smoke";
-                        box.applicationTitle = "kf_seam_smoke";
-                        box.clientWidth = 120;
-                        box.clientHeight = 60;
-                        box.owner = window;
-                        dialog = system->OpenWindow(box);
-                        system->RevealWindow(dialog);
-                        Surface boxSurface(120, 60);
-                        boxSurface.Fill(boxSurface.Bounds(), 0xC0C0C0, boxSurface.Bounds());
-                        const Rect all = boxSurface.Bounds();
-                        system->Present(dialog, boxSurface, std::span<const Rect>(&all, 1));
-                    }
-                    break;
-                case SystemEvent::Kind::Exposed:
+            if (const auto* down = event.As<E::MouseDown>()) {
+                if (down->button != 1) continue;
+                pressWasDouble = doubleClicks.Press(&window, event.timeMs, down->x, down->y, system->DoubleClick());
+                if (pressWasDouble) {
+                    colour = kDoubleClickColour;
                     Paint(*system, window, surface, *font, colour);
-                    break;
-                case SystemEvent::Kind::CloseRequest:
-                    return 0;
-                case SystemEvent::Kind::Quit:
-                    return 3;
-                default:
-                    break;
+                }
+            } else if (const auto* up = event.As<E::MouseUp>()) {
+                if (!surface.Bounds().Contains(up->x, up->y)) continue;
+                if (up->button == 1 && !pressWasDouble) {
+                    colour = kClickedColour;
+                    Paint(*system, window, surface, *font, colour);
+                } else if (up->button == 3 && !dialog) {
+                    WindowSettings box;
+                    box.kind = WindowKind::ModalDialog;
+                    box.caption = "kf_seam_smoke";
+                    box.applicationTitle = "kf_seam_smoke";
+                    box.clientWidth = 120;
+                    box.clientHeight = 60;
+                    box.owner = window;
+                    dialog = system->OpenWindow(box);
+                    system->RevealWindow(dialog);
+                    Surface boxSurface(120, 60);
+                    boxSurface.Fill(boxSurface.Bounds(), 0xC0C0C0, boxSurface.Bounds());
+                    const Rect all = boxSurface.Bounds();
+                    system->Present(dialog, boxSurface, std::span<const Rect>(&all, 1));
+                }
+            } else if (event.Is<E::Exposed>()) {
+                Paint(*system, window, surface, *font, colour);
+            } else if (event.Is<E::CloseRequest>()) {
+                return 0;
+            } else if (event.Is<E::Quit>()) {
+                return 3;
             }
         }
     } catch (const ENoDisplay& error) {

@@ -150,7 +150,7 @@ TEST(Closing, EachWayEndsTheLoopOnceAndAtOnce) {
         {"close from a handler", [](TestApp& app) { app.form->onTick = [&app] { app.form->Close(); }; app.form->Tick->SetEnabled(true); }},
         {"two closes in a row", [](TestApp& app) { app.form->Close(); app.form->Close(); }},
         {"the window's close command", [](TestApp& app) { app.system.RequestClose(); app.system.RequestClose(); }},
-        {"the system ends the program", [](TestApp& app) { SystemEvent quit; quit.kind = SystemEvent::Kind::Quit; app.system.Push(quit); app.system.Click(22, 22); }},
+        {"the system ends the program", [](TestApp& app) { app.system.Push(SystemEvent::Quit{}); app.system.Click(22, 22); }},
     };
     for (const auto& [name, act] : ways) {
         TestApp app;

@@ -23,13 +23,6 @@ struct BoxApp : TestApp {
         const WindowHandle focused = system.FocusedWindow();
         return ErrorBoxWatch::Open(focused) ? focused : 0;
     }
-    SystemEvent To(WindowHandle window, SystemEvent::Kind kind, Key key = Key::Other) const {
-        SystemEvent event;
-        event.kind = kind;
-        event.window = window;
-        event.key = key;
-        return event;
-    }
 };
 
 TEST(ErrorBox, ShowsTheTitleTheTextTheIconAndAFocusedOkOverTheMainWindow) {
@@ -61,8 +54,8 @@ TEST(ErrorBox, ShowsTheTitleTheTextTheIconAndAFocusedOkOverTheMainWindow) {
         EXPECT_GE(ok.left, 0);
         EXPECT_LE(ok.right, errorBox.ClientWidth());
     });
-    app.system.Schedule(1500, app.To(0, SystemEvent::Kind::KeyDown, Key::Enter));
-    app.system.Schedule(1500, app.To(0, SystemEvent::Kind::KeyUp, Key::Enter));
+    app.system.Schedule(1500, SystemEvent::KeyDown{Key::Enter});
+    app.system.Schedule(1500, SystemEvent::KeyUp{Key::Enter});
     app.Run(2000);
     EXPECT_TRUE(looked);
     ASSERT_EQ(app.boxes.shown.size(), 1u);
@@ -140,8 +133,8 @@ TEST(ErrorBox, WhileItIsOpenTheMainWindowTakesNoClicksKeysOrCloseAndTheyAreNotDe
     app.system.Click(22, 22);
     app.system.At(300, [&] {
         app.system.Click(45, 45);  // Upper, on the main window
-        app.system.Push(app.To(app.Main(), SystemEvent::Kind::KeyDown, Key::Enter));
-        app.system.Push(app.To(app.Main(), SystemEvent::Kind::KeyUp, Key::Enter));
+        app.system.Push(SystemEvent::KeyDown{Key::Enter}, app.Main());
+        app.system.Push(SystemEvent::KeyUp{Key::Enter}, app.Main());
         app.system.RequestClose(app.Main());
     });
     app.system.At(600, [&] { app.system.Keystroke(Key::Enter); });

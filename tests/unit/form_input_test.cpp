@@ -100,12 +100,8 @@ TEST(MouseInput, OnlyTheLeftButtonClicks) {
     TestApp app;
     app.form->Show();
     app.form->log.clear();
-    SystemEvent down = HeadlessSeam::PointerEvent(SystemEvent::Kind::MouseDown, 22, 22);
-    down.button = 3;
-    SystemEvent up = down;
-    up.kind = SystemEvent::Kind::MouseUp;
-    app.system.Push(down);
-    app.system.Push(up);
+    app.system.Push(SystemEvent::MouseDown{22, 22, 3});
+    app.system.Push(SystemEvent::MouseUp{22, 22, 3});
     app.Settle();
     EXPECT_TRUE(app.form->log.empty());
 }
@@ -157,9 +153,7 @@ TEST(Keyboard, ASpaceReleaseWithoutItsPressClicksNothing) {
     app.form->Show();
     app.form->log.clear();
     ASSERT_EQ(app.form->ActiveControl(), app.form->Cancel);
-    SystemEvent spaceUp;
-    spaceUp.kind = SystemEvent::Kind::KeyUp;
-    spaceUp.key = Key::Space;
+    const SystemEvent::KeyUp spaceUp{Key::Space};
     app.system.Push(spaceUp);
     app.Settle();
     EXPECT_EQ(Joined(app.form->log), "") << "a lone Space release on the focused button";
@@ -186,17 +180,13 @@ TEST(Keyboard, AButtonHeldDownBySpaceComesUpWhenTheFocusLeavesIt) {
     TestApp app;
     app.form->Show();
     app.form->log.clear();
-    SystemEvent space;
-    space.kind = SystemEvent::Kind::KeyDown;
-    space.key = Key::Space;
-    app.system.Push(space);
+    app.system.Push(SystemEvent::KeyDown{Key::Space});
     app.Settle();
     ASSERT_TRUE(app.form->Cancel->Pressed());
     app.system.Keystroke(Key::Tab);
     app.Settle();
     EXPECT_FALSE(app.form->Cancel->Pressed()) << "drawn raised again";
-    space.kind = SystemEvent::Kind::KeyUp;
-    app.system.Push(space);
+    app.system.Push(SystemEvent::KeyUp{Key::Space});
     app.Settle();
     EXPECT_EQ(Joined(app.form->log), "") << "the release clicks neither the old nor the new button";
 }
@@ -264,16 +254,13 @@ TEST_P(HoldRules, WhatIsHeldComesUpWithoutAClickWhenTheFocusGoes) {
         const HoldStep& step = c.steps[i];
         SystemEvent event;
         event.window = window;  // also once the focus is elsewhere
-        event.key = Key::Space;
-        event.x = step.x;
-        event.y = step.y;
         switch (step.act) {
-            case Act::SpaceDown: event.kind = SystemEvent::Kind::KeyDown; break;
-            case Act::SpaceUp: event.kind = SystemEvent::Kind::KeyUp; break;
-            case Act::Press: event.kind = SystemEvent::Kind::MouseDown; break;
-            case Act::Move: event.kind = SystemEvent::Kind::MouseMove; break;
-            case Act::Release: event.kind = SystemEvent::Kind::MouseUp; break;
-            case Act::FocusLost: event.kind = SystemEvent::Kind::FocusLost; break;
+            case Act::SpaceDown: event.what = SystemEvent::KeyDown{Key::Space}; break;
+            case Act::SpaceUp: event.what = SystemEvent::KeyUp{Key::Space}; break;
+            case Act::Press: event.what = SystemEvent::MouseDown{step.x, step.y}; break;
+            case Act::Move: event.what = SystemEvent::MouseMove{step.x, step.y}; break;
+            case Act::Release: event.what = SystemEvent::MouseUp{step.x, step.y}; break;
+            case Act::FocusLost: event.what = SystemEvent::FocusLost{}; break;
             case Act::HideOk: break;
         }
         if (step.act == Act::HideOk)
@@ -338,8 +325,8 @@ TEST_P(PressRules, DoubleClicksComeOnlyFromTwoPressesInOneWindow) {
     const std::uint64_t start = app.system.NowMs();
     for (const auto& [ms, x, y] : c.presses) {
         const std::uint64_t at = start + static_cast<std::uint64_t>(ms);
-        app.system.Schedule(at, HeadlessSeam::PointerEvent(SystemEvent::Kind::MouseDown, x, y));
-        app.system.Schedule(at, HeadlessSeam::PointerEvent(SystemEvent::Kind::MouseUp, x, y));
+        app.system.Schedule(at, SystemEvent::MouseDown{x, y});
+        app.system.Schedule(at, SystemEvent::MouseUp{x, y});
     }
     app.Run(1000);
     EXPECT_EQ(Joined(app.form->log), c.expected) << c.name;

@@ -208,9 +208,7 @@ TEST_F(Painting, TimerTicksThatChangeNothingRepaintNothing) {
 
 TEST_F(Painting, ExposureRepaintsTheWholeWindow) {
     app.system.presented.clear();
-    SystemEvent exposed;
-    exposed.kind = SystemEvent::Kind::Exposed;
-    app.system.Push(exposed);
+    app.system.Push(SystemEvent::Exposed{});
     app.Settle();
     ASSERT_EQ(app.system.presented.size(), 1u);
     EXPECT_EQ(app.system.presented[0], (Rect{0, 0, 200, 100}));
@@ -220,11 +218,7 @@ TEST(ClientAlignment, FollowsTheClientSize) {
     TestApp app(Replaced(TestFormDescription(), "    Stretch = True\n", "    Stretch = True\n    Align = alClient\n"));
     app.form->Show();
     EXPECT_EQ(app.form->Back->BoundsRect(), (Rect{0, 0, 200, 100}));
-    SystemEvent resized;
-    resized.kind = SystemEvent::Kind::ClientResized;
-    resized.width = 300;
-    resized.height = 150;
-    app.system.Push(resized);
+    app.system.Push(SystemEvent::ClientResized{300, 150});
     app.Settle();
     EXPECT_EQ(app.form->Back->BoundsRect(), (Rect{0, 0, 300, 150}));
     EXPECT_EQ(app.form->Upper->BoundsRect(), Rect::FromSize(40, 40, 30, 30)) << "other controls keep their places";

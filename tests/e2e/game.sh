@@ -25,11 +25,7 @@ kf_log_of() {
 
 # kf_kill_games: ends every game still running; for EXIT traps.
 kf_kill_games() {
-    local pid
-    for pid in "${KF_GAME_PIDS[@]}"; do
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    kill_children "${KF_GAME_PIDS[@]}"
 }
 
 # The PNGs behind a probe's PPM arguments, for failure messages.

@@ -68,7 +68,7 @@ e2e_private_font_cache() {
 e2e_end() {
     local status=$1
     if [[ -n "$E2E_CLEANUP" ]]; then $E2E_CLEANUP; fi
-    if [[ -n "$E2E_PID" ]]; then kill -KILL "$E2E_PID" 2>/dev/null || true; fi
+    kill_children "$E2E_PID"
     e2e_keep_on_failure "$status"
 }
 e2e_fail() {

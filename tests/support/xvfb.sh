@@ -50,3 +50,18 @@ xvfb_fail() {
     echo "xvfb: FAIL: $*" >&2
     exit 1
 }
+
+# kill_children PID...: SIGKILL to those of the PIDs that are still children
+# of this shell not yet waited for. A child that has been waited for has
+# given its PID back, and the system may already have handed it to another
+# process (a compiler of a build beside the tests, say), which a plain kill
+# would hit.
+kill_children() {
+    local live pid
+    live=" $(jobs -p | tr '\n' ' ') "
+    for pid in "$@"; do
+        [[ -n "$pid" && "$live" == *" $pid "* ]] || continue
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}

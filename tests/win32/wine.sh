@@ -89,7 +89,7 @@ w32_end_wine() {
 # with its screenshots when the run failed).
 w32_cleanup() {
     local status=$1 pid
-    for pid in "${W32_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    kill_children "${W32_PIDS[@]}"
     w32_end_wine
     w32_stop_xvfb
     if [[ "$status" != 0 ]]; then

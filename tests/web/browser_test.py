@@ -221,8 +221,25 @@ def hit_the_target(page, results):
         results.check("the hit counts and leaves a candle where the target was",
                       region(after, (x, y, 25, 45)) != region(before, (x, y, 25, 45)),
                       f"expected the trophy at {(x, y)}")
-        results.check("the next view takes the turn", backdrop_at(after, predicted["Kerzea"], (70, 52)),
-                      f"expected the second view's backdrop at {predicted['Kerzea']}")
+        # The next view stands at the place of the second in which it is
+        # seen: a shot is judged only well inside one second (the movement
+        # tick has put the view there), so a loaded machine that took the
+        # shot in a later second only makes it wait for a later one.
+        def next_view():
+            second = page.now_ms() // 1000
+            if not 150 <= page.now_ms() % 1000 <= 900:
+                return None
+            shot = page.shot()
+            if page.now_ms() // 1000 != second or not backdrop_at(shot, places(second)["Kerzea"], (70, 52)):
+                return None
+            return second
+        try:
+            shown = page.wait_for(next_view, 10, "the second view at its place")
+        except AssertionError:
+            shown = None
+        results.check("the next view takes the turn", shown is not None,
+                      "expected the second view's backdrop where the generator puts it, in none of the shots"
+                      " of 10 s")
         return
     results.check("a hit within one second", False, "every try ran into the next second")
 

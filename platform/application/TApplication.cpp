@@ -2,7 +2,7 @@
 #include "TApplication.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 
 #include "CaseMapping.h"
 #include "IcoDecoder.h"
@@ -191,7 +191,7 @@ void TApplication::ShowErrorBox(const std::string& text) {
     } catch (...) {
         // No window at all can be opened (no display): the report goes
         // where the player may still read it.
-        std::cerr << title_ << ": " << text << std::endl;
+        std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
     }
 }
 

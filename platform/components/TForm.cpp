@@ -142,11 +142,20 @@ void TForm::DestroyHandle() {
 void TForm::Show() {
     CreateHandle();
     if (shown_) return;
+    if (!activeControl_) FocusFirst();
+    // The whole picture is painted and handed over before the window shows,
+    // so that a system can show it with the window's first frame. A control
+    // that fails to paint is reported by the loop's next repaint, as every
+    // failure to paint is.
+    InvalidateAll();
+    try {
+        Repaint();
+    } catch (...) {
+        paintFailure_ = std::current_exception();
+    }
     const FrameExtents frame = Seam().RevealWindow(handle_);
     if (!placed_) PlaceAtFirstShowing(frame);
     shown_ = true;
-    InvalidateAll();
-    if (!activeControl_) FocusFirst();
 }
 
 void TForm::PlaceAtFirstShowing(const FrameExtents& frame) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ public:
     // Repaint bookkeeping: areas to redraw at the next repaint.
     void InvalidateRect(const Rect& area) override;
     void InvalidateAll() { InvalidateRect(ClientRect()); }
-    bool NeedsRepaint() const { return !dirty_.Empty() || !moved_.empty(); }
+    bool NeedsRepaint() const { return !dirty_.Empty() || !moved_.empty() || paintFailure_; }
     // Draws the marked areas into the surface and hands them to the system.
     void Repaint();
     // The window's pixels: device pixels at Scale().
@@ -186,6 +187,9 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool shown_ = false;
+    // A failure of the paint before the window first showed, for the loop's
+    // repaint to report.
+    std::exception_ptr paintFailure_;
     bool placed_ = false;
     WindowHandle handle_ = 0;
 

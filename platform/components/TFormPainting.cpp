@@ -3,6 +3,7 @@
 #include "TForm.h"
 
 #include <exception>
+#include <utility>
 
 #include "TControl.h"
 
@@ -35,6 +36,7 @@ bool TForm::CoveredAbove(std::size_t index, const Rect& deviceArea) const {
 }
 
 void TForm::Repaint() {
+    if (paintFailure_) std::rethrow_exception(std::exchange(paintFailure_, nullptr));
     InvalidateMoves();
     if (dirty_.Empty() || !handle_) return;
     struct ClearOnExit {

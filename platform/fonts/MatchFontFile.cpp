@@ -4,6 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+#include <thread>
+
 #include "Exception.h"
 
 namespace {
@@ -28,14 +31,55 @@ struct PatternHolder {
 // crash the program. Every later look-up fails as the first did.
 bool fontconfigFailed = false;
 
-// fontconfig's configuration, loaded once. It is never released: other
-// libraries of the process (a window decoration plugin, say) may still hold
-// fontconfig's caches at exit, and FcFini would then abort the program.
+// fontconfig's configuration, loaded once: ahead, on a thread of its own,
+// or by the first look-up. It is never released: other libraries of the
+// process (a window decoration plugin, say) may still hold fontconfig's
+// caches at exit, and FcFini would then abort the program.
+class ConfigLoad {
+public:
+    static ConfigLoad& Instance() {
+        static ConfigLoad load;
+        return load;
+    }
+    ~ConfigLoad() {
+        // The program may end before its first text (a display that will
+        // not open): the load is let finish, as a thread must be.
+        if (ahead_.joinable()) ahead_.join();
+    }
+
+    bool StartAhead() {
+        if (done_ || ahead_.joinable()) return true;
+        try {
+            ahead_ = std::thread([this] { Load(); });
+            return true;
+        } catch (const std::system_error&) {
+            return false;  // no thread to be had: the first look-up loads it
+        }
+    }
+
+    // Waits for the load ahead, or loads now; true when it succeeded.
+    bool Ready() {
+        if (ahead_.joinable()) ahead_.join();
+        if (!done_) Load();
+        return loaded_;
+    }
+
+private:
+    void Load() {
+        loaded_ = FcInit();
+        done_ = true;
+    }
+
+    std::thread ahead_;
+    // Written by the thread, read only after joining it.
+    bool done_ = false;
+    bool loaded_ = false;
+};
+
 void EnsureFontConfig() {
-    static bool loaded = false;
-    if (!loaded) loaded = FcInit();
-    if (!loaded) fontconfigFailed = true;
-    if (!loaded) throw Exception("Schriftkonfiguration kann nicht gelesen werden");
+    if (ConfigLoad::Instance().Ready()) return;
+    fontconfigFailed = true;
+    throw Exception("Schriftkonfiguration kann nicht gelesen werden");
 }
 
 }  // namespace
@@ -43,6 +87,8 @@ void EnsureFontConfig() {
 // For the sanitizer builds' leak checker: what fontconfig holds at exit is
 // its configuration, kept on purpose for the whole process (see above).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+bool LoadFontConfigAhead() { return ConfigLoad::Instance().StartAhead(); }
 
 std::string LookupFamilyName(std::string_view family) {
     constexpr int kLongestFamily = 31;

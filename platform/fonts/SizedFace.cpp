@@ -59,9 +59,9 @@ FT_Library FreeType() {
 
 FT_Face OpenFace(const FontFileBytes& file, int index) {
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(FreeType(), file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), index, &face) !=
+    if (FT_New_Memory_Face(FreeType(), file.Bytes().data(), static_cast<FT_Long>(file.Bytes().size()), index, &face) !=
         0) {
-        throw Exception("Schriftdatei „" + file.path + "“ kann nicht gelesen werden");
+        throw Exception("Schriftdatei „" + file.Path() + "“ kann nicht gelesen werden");
     }
     return face;
 }
@@ -165,7 +165,7 @@ SizedFace::SizedFace(std::shared_ptr<const FontFileBytes> file, int index, int e
     ChooseCharacterMap(face_);
     if (FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(em) * 64, 0, 0) != 0) {
         FT_Done_Face(face_);
-        throw Exception("Schriftdatei „" + file_->path + "“ lässt sich nicht in " + std::to_string(em) +
+        throw Exception("Schriftdatei „" + file_->Path() + "“ lässt sich nicht in " + std::to_string(em) +
                         " Pixeln öffnen");
     }
     shaper_ = hb_ft_font_create(face_, nullptr);

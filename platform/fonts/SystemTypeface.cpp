@@ -172,14 +172,14 @@ std::unique_ptr<Typeface> OpenSystemTypeface(const FontRequest& request) {
 
 std::unique_ptr<Typeface> OpenHeldTypeface(std::shared_ptr<const FontFileBytes> file, const FontRequest& request) {
     auto& cells = State().cells;
-    const auto cellKey = std::make_pair(file->path, 0);
+    const auto cellKey = std::make_pair(file->Path(), 0);
     auto found = cells.find(cellKey);
     if (found == cells.end()) found = cells.emplace(cellKey, ReadWindowsCell(*file, 0)).first;
     SyntheticStyle style;
     style.bold = request.bold;
     style.italic = request.italic;
     style.underline = request.underline;
-    const FaceKey key{file->path, 0, EmPixels(request.height, found->second), style};
+    const FaceKey key{file->Path(), 0, EmPixels(request.height, found->second), style};
     FaceCache& faces = State().faces;
     std::shared_ptr<SizedFace> face = faces.Find(key);
     if (!face) {

@@ -23,6 +23,10 @@ bool SdlSeam::LendWindowPixels(WindowHandle handle, Surface& surface, int width,
 void SdlSeam::Present(WindowHandle handle, const Surface& surface, std::span<const Rect> areas) {
     Window* record = Find(handle);
     if (!record || surface.Width() == 0 || surface.Height() == 0) return;
+    if (!record->revealed) {
+        record->firstFrame = &surface;
+        return;
+    }
     if (record->renderer) {
         PresentThroughRenderer(*record, surface, areas);
         return;

@@ -74,6 +74,10 @@ private:
         const void* lentPixels = nullptr;
         double scale = 1.0;  // device pixels per logical pixel
         bool presented = false;  // a frame has been sent: there is one to send again
+        // Until the window shows, what the form presents waits for it: the
+        // window shows with it, in the same moment as it maps.
+        bool revealed = false;
+        const Surface* firstFrame = nullptr;
         // Wayland: the window's own renderer and the texture of the form's
         // pixels at the output's density. The window is sized in the
         // compositor's points: pointScale points per logical pixel (the
@@ -94,6 +98,7 @@ private:
     static FrameExtents AwaitFrame(SDL_Window* window, const FrameExtents* before);
     static void SetIcon(SDL_Window* window, const Image& icon);
     const DesktopScale& Desktop();
+    bool RefineByXResources(SDL_Window* window);
     double FittingScale(int clientWidth, int clientHeight);
 
     // SdlPixels.cpp
@@ -113,6 +118,7 @@ private:
     std::optional<double> fittedScale_;
     std::optional<double> requestedScale_;
     std::optional<DesktopScale> desktop_;
+    bool desktopAwaitsXResources_ = false;
     bool videoStarted_ = false;
     bool fontconfigStarted_ = false;
     bool wayland_ = false;

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "SdlSeam.h"
 #include "SdlSignals.h"
 #include "SdlX11.h"
+#include "MatchFontFile.h"
 #include "SystemTypeface.h"
 
 // The error box's face, built into the program (CMakeLists.txt).
@@ -133,9 +136,7 @@ std::string ReadProgramPath() {
 }  // namespace
 
 SdlSeam::SdlSeam()
-    : messageFace_(std::make_shared<FontFileBytes>(FontFileBytes{
-          "(built-in message face)", std::vector<unsigned char>(MessageFaceBytes().begin(),
-                                                                 MessageFaceBytes().end())})),
+    : messageFace_(std::make_shared<const FontFileBytes>("(built-in message face)", MessageFaceBytes())),
       // Opened now, while there is memory: the box that reports a lack
       // of it later finds its face ready at the usual size.
       heldMessageTypeface_(OpenHeldTypeface(messageFace_, MessageFont())) {
@@ -222,16 +223,26 @@ void SdlSeam::StartVideo(const std::string& className) {
     // Before SDL_Init: SDL chains to the X error handlers it finds and
     // puts them back when it quits, when the last late errors come in.
     X11InstallErrorHandlers();
-    // The X display is held across SDL's probe (SdlX11.h). Where
-    // Wayland stands beside it, SDL may still find that.
+    // Where only X can be meant, only X is tried: SDL would otherwise fall
+    // back to drivers that take the console or show nothing.
     const bool x11Driver = !driverAsked || !*driverAsked || std::string_view(driverAsked) == "x11";
-    constexpr int kServerResetPatienceMs = 1000;
-    if (IsSet("DISPLAY") && x11Driver && !X11HoldDisplay(kServerResetPatienceMs) && !IsSet("WAYLAND_DISPLAY"))
-        ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
-    if (!AddressSpaceFree(kVideoHeadroom)) throw std::bad_alloc();
-    const int started = SDL_Init(SDL_INIT_VIDEO);
-    // SDL's own connection stands now, and keeps the server company.
-    X11ReleaseHeldDisplay();
+    const bool onlyX = IsSet("DISPLAY") && x11Driver && !IsSet("WAYLAND_DISPLAY");
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A bare server (a kiosk under xinit, Xvfb without -noreset) resets
+    // when its last client leaves and refuses connections while it does:
+    // a program started right after the one before it left tries again
+    // for a moment. Without descriptors or memory the next try fails the
+    // same way. SDL's own connection then keeps the server company.
+    constexpr std::uint64_t kServerResetPatienceMs = 1000;
+    const std::uint64_t giveUp = SDL_GetTicks64() + kServerResetPatienceMs;
+    int started = -1;
+    for (;;) {
+        if (!AddressSpaceFree(kVideoHeadroom)) throw std::bad_alloc();
+        started = SDL_Init(SDL_INIT_VIDEO);
+        if (started == 0 || !onlyX || DescriptorsExhausted() || MemoryExhausted() || SDL_GetTicks64() >= giveUp)
+            break;
+        SDL_Delay(20);
+    }
     if (started != 0)
         ThrowStartFailure("Die Anzeige „" + NamedDisplay() + "“ lässt sich nicht öffnen.");
     videoStarted_ = true;
@@ -250,6 +261,35 @@ void SdlSeam::StartVideo(const std::string& className) {
     if (wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
 }
 
+namespace {
+
+// What loading fontconfig beside the start takes at once: its own headroom,
+// the thread's stack, and what SDL and the first window take meanwhile.
+constexpr std::size_t kFontconfigAheadHeadroom = std::size_t{16} << 20;
+
+// fontconfig's configuration loads on a thread of its own while SDL starts
+// and the window opens; the first text measured waits for it. Where little
+// memory is left it loads as before, when the first text needs it, after
+// the window stands (and not at all where that is not left either).
+void LoadFontConfigBeside() {
+    if (!AddressSpaceFree(kFontconfigAheadHeadroom)) return;
+    // One heap for both threads: a second arena would keep what fontconfig
+    // frees while it starts to itself, beyond the main thread's reach.
+    //mallopt(M_ARENA_MAX, 1);
+    // The ending signals go to the main thread's wait alone: one taken by
+    // the loading thread would not wake it.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    LoadFontConfigAhead();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace
+
 std::unique_ptr<SystemSeam> CreateSdlSeam() {
     // The first thing the program does: a SIGTERM in the first milliseconds
     // ends it as cleanly as one later on.
@@ -258,6 +298,7 @@ std::unique_ptr<SystemSeam> CreateSdlSeam() {
         throw ENoDisplay("Es ist keine Anzeige angegeben: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt." +
                          DisplayAdvice());
     }
+    LoadFontConfigBeside();
     auto system = std::make_unique<SdlSeam>();
     system->StartVideo(BaseName(ReadProgramPath()));
     return system;

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceScale.h"
 #include "Exception.h"
 #include "SdlSeam.h"
 #include "SdlX11.h"
+#include "Surface.h"
 
 namespace {
 // What a window (its X resources, its pixels at a dense scale) takes.
@@ -30,11 +32,10 @@ WindowHandle SdlSeam::OpenWindow(const WindowSettings& settings) {
     const bool dialog = settings.kind == WindowKind::ModalDialog;
     // The window is opened at its device size, at a scale that lets it
     // fit the screen; a box over the game takes the game's.
-    const DeviceScale scale(dialog && fittedScale_ ? *fittedScale_
-                                                   : FittingScale(settings.clientWidth, settings.clientHeight));
-    if (!dialog) fittedScale_ = scale.Factor();
-    const int width = scale.Length(settings.clientWidth);
-    const int height = scale.Length(settings.clientHeight);
+    const bool ownScale = !(dialog && fittedScale_);
+    DeviceScale scale(ownScale ? FittingScale(settings.clientWidth, settings.clientHeight) : *fittedScale_);
+    int width = scale.Length(settings.clientWidth);
+    int height = scale.Length(settings.clientHeight);
     Uint32 flags = SDL_WINDOW_HIDDEN;
     SDL_Window* owner = dialog ? WindowOf(settings.owner) : nullptr;
     // The owner's entry stands for a box over it; a box with no owner
@@ -49,6 +50,15 @@ WindowHandle SdlSeam::OpenWindow(const WindowSettings& settings) {
     SDL_Window* window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (!window) throw Exception(std::string("Fenster kann nicht erzeugt werden: ") + SDL_GetError());
+    if (ownScale && RefineByXResources(window)) {
+        scale = DeviceScale(FittingScale(settings.clientWidth, settings.clientHeight));
+        if (scale.Length(settings.clientWidth) != width || scale.Length(settings.clientHeight) != height) {
+            width = scale.Length(settings.clientWidth);
+            height = scale.Length(settings.clientHeight);
+            SDL_SetWindowSize(window, width, height);
+        }
+    }
+    if (!dialog) fittedScale_ = scale.Factor();
     Window record;
     record.window = window;
     record.handle = SDL_GetWindowID(window);
@@ -73,6 +83,13 @@ FrameExtents SdlSeam::RevealWindow(WindowHandle handle) {
     Window* record = Find(handle);
     if (!record) return {};
     SDL_ShowWindow(record->window);
+    record->revealed = true;
+    // The picture the form painted ahead goes out with the map, before the
+    // window manager is asked anything: it is the window's first frame.
+    if (const Surface* firstFrame = std::exchange(record->firstFrame, nullptr)) {
+        const Rect all = firstFrame->Bounds();
+        Present(handle, *firstFrame, std::span<const Rect>(&all, 1));
+    }
     SDL_RaiseWindow(record->window);
     SDL_PumpEvents();
     // The window manager states the frame only after mapping; without
@@ -191,13 +208,27 @@ const DesktopScale& SdlSeam::Desktop() {
         sources.gdkScale = std::getenv("GDK_SCALE");
         sources.qtScaleFactor = std::getenv("QT_SCALE_FACTOR");
         desktop_ = ChooseDesktopScale(sources);
-        // The X resources only when nothing before them named a scale.
-        if (desktop_->source.empty() && IsDriver("x11")) {
-            sources.xftDpi = X11XftDpi();
-            desktop_ = ChooseDesktopScale(sources);
-        }
+        // The X resources only when nothing before them named a scale;
+        // they come with the first window (RefineByXResources).
+        desktopAwaitsXResources_ = desktop_->source.empty() && IsDriver("x11");
     }
     return *desktop_;
+}
+
+// The X resources are read from SDL's own connection, which only a window
+// hands out: the first window opens at the scale the environment names,
+// and where Xft.dpi names another, it takes that one before it is ever
+// shown. True when the desktop's scale changed.
+bool SdlSeam::RefineByXResources(SDL_Window* window) {
+    if (!desktopAwaitsXResources_) return false;
+    desktopAwaitsXResources_ = false;
+    DesktopScaleSources sources;
+    sources.requested = requestedScale_;
+    sources.xftDpi = X11XftDpi(window);
+    const DesktopScale refined = ChooseDesktopScale(sources);
+    if (refined.source.empty()) return false;
+    desktop_ = refined;
+    return true;
 }
 
 // The desktop's scale, or the largest step below it at which a client
@@ -209,10 +240,14 @@ const DesktopScale& SdlSeam::Desktop() {
 double SdlSeam::FittingScale(int clientWidth, int clientHeight) {
     constexpr int kFrameWidthAllowance = 16;
     constexpr int kFrameHeightAllowance = 48;
+    const double desired = Desktop().scale;
+    // Nothing is smaller than 1: the work area (two requests to the X
+    // server) matters only above it.
+    if (desired <= 1.0) return desired;
     SDL_Rect work{};
     if (SDL_GetDisplayUsableBounds(0, &work) != 0) work = SDL_Rect{};
-    return FitScale(Desktop().scale, clientWidth, clientHeight, kFrameWidthAllowance, kFrameHeightAllowance,
-                    work.w, work.h);
+    return FitScale(desired, clientWidth, clientHeight, kFrameWidthAllowance, kFrameHeightAllowance, work.w,
+                    work.h);
 }
 
 bool SdlSeam::IsDriver(const char* name) {

@@ -286,36 +286,14 @@ void X11InstallErrorHandlers() {
     XSetIOErrorHandler(EndWithTheDisplay);
 }
 
-namespace {
-Display* heldDisplay = nullptr;
-}  // namespace
-
-bool X11HoldDisplay(int patienceMs) {
-    if (heldDisplay) return true;
-    const std::uint64_t giveUp = SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(patienceMs, 0));
-    for (;;) {
-        heldDisplay = XOpenDisplay(nullptr);
-        if (heldDisplay) return true;
-        // Only a refused connection is worth another try: without
-        // descriptors or memory the next one fails the same way.
-        if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || SDL_GetTicks64() >= giveUp) return false;
-        SDL_Delay(20);
-    }
-}
-
-void X11ReleaseHeldDisplay() {
-    if (!heldDisplay) return;
-    XCloseDisplay(heldDisplay);
-    heldDisplay = nullptr;
-}
-
-std::optional<double> X11XftDpi() {
-    Display* display = heldDisplay ? heldDisplay : XOpenDisplay(nullptr);
-    if (!display) return std::nullopt;
+std::optional<double> X11XftDpi(SDL_Window* window) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11) return std::nullopt;
     std::optional<double> dpi;
-    // The resources as the server held them when the connection opened:
-    // what xrdb merged, or the settings daemon wrote.
-    if (const char* resources = XResourceManagerString(display)) {
+    // The resources as the server held them when SDL's connection opened
+    // (what xrdb merged, or the settings daemon wrote): Xlib fetched them
+    // then, so reading them asks the server nothing.
+    if (const char* resources = XResourceManagerString(x11.display)) {
         XrmInitialize();
         if (XrmDatabase database = XrmGetStringDatabase(resources)) {
             char* type = nullptr;
@@ -325,6 +303,5 @@ std::optional<double> X11XftDpi() {
             XrmDestroyDatabase(database);
         }
     }
-    if (display != heldDisplay) XCloseDisplay(display);
     return dpi;
 }

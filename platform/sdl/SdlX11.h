@@ -46,22 +46,10 @@ void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner);
 // event or a signal came that made no event.
 int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs);
 
-// The X resource Xft.dpi of the display named by DISPLAY, as a desktop's
-// settings daemon or xrdb set it; none without the resource or the display.
-// Read over the held connection while there is one.
-std::optional<double> X11XftDpi();
-
-// Opens a connection to the display named by DISPLAY and holds it until
-// X11ReleaseHeldDisplay. SDL's video probe opens, closes and opens the
-// display again; as the only client of a bare server (a kiosk under xinit,
-// Xvfb without -noreset) the close lets the server reset, and the next open
-// fails. While the held connection stands, the server always has a client.
-// A server in the middle of such a reset (the previous program just left)
-// refuses for a moment: the open is tried again for up to `patienceMs`.
-// False when the display cannot be opened.
-bool X11HoldDisplay(int patienceMs);
-// Closes the held connection (once SDL's own stands); harmless without one.
-void X11ReleaseHeldDisplay();
+// The X resource Xft.dpi as a desktop's settings daemon or xrdb set it, read
+// from the window's connection (SDL's); none without the resource, or where
+// the window is not on X11.
+std::optional<double> X11XftDpi(SDL_Window* window);
 
 // Call before SDL_Init: X errors that arrive long after the request that
 // caused them (a request on a window the server has already destroyed)

@@ -168,7 +168,9 @@ public:
     // --- windows ---
     // Opens a top-level window, hidden. Throws an Exception when it cannot.
     virtual WindowHandle OpenWindow(const WindowSettings& settings) = 0;
-    // Shows and activates the window; returns the frame put around it.
+    // Shows and activates the window; returns the frame put around it. What
+    // was presented to it before holds its whole picture and is shown with
+    // its first frame.
     virtual FrameExtents RevealWindow(WindowHandle window) = 0;
     // Moves the window so that its outer top-left corner lies at (left, top).
     virtual void PlaceWindow(WindowHandle window, int outerLeft, int outerTop) = 0;

@@ -18,13 +18,13 @@ readonly AUDIT="$E2E_TMP/xvfb-1024x768.log"
 
 for ((start = 1; start <= STARTS; start++)); do
     kf_launch pid
-    # The game holds the display while SDL makes its two connections: three
-    # in all before the window is made (and one more for the X resources).
+    # SDL's two connections, made before the window is: the game makes no
+    # other, and tries again while the server resets.
     deadline=$(($(e2e_now_ms) + 20000))
-    until (($(grep -c "pid=$pid )" "$AUDIT") >= 3)); do
+    until (($(grep -c "pid=$pid )" "$AUDIT") >= 2)); do
         kill -0 "$pid" 2>/dev/null ||
             e2e_fail "start $start: the game ended before it had connected: $(head -c 400 "$(kf_log_of "$pid")")"
-        (($(e2e_now_ms) < deadline)) || e2e_fail "start $start: the game made no three connections within 20 s"
+        (($(e2e_now_ms) < deadline)) || e2e_fail "start $start: the game made no two connections within 20 s"
         sleep 0.01
     done
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true

@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -273,9 +272,6 @@ constexpr std::size_t kFontconfigAheadHeadroom = std::size_t{16} << 20;
 // the window stands (and not at all where that is not left either).
 void LoadFontConfigBeside() {
     if (!AddressSpaceFree(kFontconfigAheadHeadroom)) return;
-    // One heap for both threads: a second arena would keep what fontconfig
-    // frees while it starts to itself, beyond the main thread's reach.
-    //mallopt(M_ARENA_MAX, 1);
     // The ending signals go to the main thread's wait alone: one taken by
     // the loading thread would not wake it.
     sigset_t ending, previous;

@@ -138,7 +138,18 @@ while :; do
 done
 elapsed=$(($(e2e_now_ms) - startedMs[player]))
 ((elapsed >= 29500)) || e2e_fail "round ended early: expected 30000 ms after Enter, got $elapsed ms"
-kf_expect_at_least $((redBefore + 150)) "red \"fertig!\" pixels in $FERTIG_AREA" red "$over" $FERTIG_AREA $overBox
+# The parcel stands where it last jumped, above the text, and now and then
+# covers much of it: what it leaves free is held to its share of the
+# text's pixels, and half of that, for strokes are not spread evenly.
+fertigFree=$(awk -v a="$FERTIG_AREA" -v b="$overBox" 'BEGIN {
+    split(a, f, " "); split(b, p, " ")
+    w = (f[1] + f[3] < p[1] + p[3] ? f[1] + f[3] : p[1] + p[3]) - (f[1] > p[1] ? f[1] : p[1])
+    h = (f[2] + f[4] < p[2] + p[4] ? f[2] + f[4] : p[2] + p[4]) - (f[2] > p[2] ? f[2] : p[2])
+    covered = (w > 0 && h > 0) ? w * h : 0
+    printf "%d", 100 * (f[3] * f[4] - covered) / (f[3] * f[4]) }')
+fertigRed=150
+((fertigFree == 100)) || fertigRed=$((150 * fertigFree / 200))
+kf_expect_at_least $((redBefore + fertigRed)) "red \"fertig!\" pixels in $FERTIG_AREA ($fertigFree % of it free of the parcel)" red "$over" $FERTIG_AREA $overBox
 kf_expect_at_least 4000 "grey face of \"Ende\"" count "$over" C0C0C0 $ENDE_AREA
 kf_expect_at_least 4000 "grey face of \"Nochmal\"" count "$over" C0C0C0 $NOCHMAL_AREA
 sleep 1.2

@@ -56,11 +56,18 @@ bool TImage::IsOpaque() const {
 
 void TImage::Paint(Surface& surface, const Rect& clip) {
     if (!picture_) return;
-    // The picture as its window's scale shows it, scaled once and kept; a
-    // mapped rectangle a pixel wider or narrower than it repeats or drops
-    // that pixel's column or row.
+    // The picture as its window's scale shows it: at a fractional scale
+    // scaled once and kept, a mapped rectangle a pixel wider or narrower
+    // than it repeating or dropping that pixel's column or row.
     const DeviceScale& scale = Parent()->Scale();
     const Rect shown = PictureRect();
+    if (scale.IsWhole()) {
+        // Every logical pixel is a square of device pixels: drawn straight
+        // from the picture's own pixels, with no enlarged copy to keep.
+        surface.DrawImage(*picture_, scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())),
+                          static_cast<int>(scale.Factor()));
+        return;
+    }
     surface.DrawImage(Parent()->ScaledPicture(picture_, Size{shown.Width(), shown.Height()}),
                       scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())));
 }

@@ -1,6 +1,7 @@
 // Plain pixel work on the memory surface; no system calls.
 #include "Surface.h"
 
+#include <algorithm>
 #include <cstdint>
 
 Surface::Surface(const Surface& other) { *this = other; }
@@ -38,25 +39,31 @@ void Surface::Fill(const Rect& area, std::uint32_t rgb, const Rect& clip) {
     }
 }
 
-void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip) {
-    if (image.IsEmpty() || target.IsEmpty()) return;
+void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip, int block) {
+    if (image.IsEmpty() || target.IsEmpty() || block < 1) return;
     const Rect r = Intersect(Intersect(target, clip), Bounds());
     if (r.IsEmpty()) return;
-    const std::int64_t tw = target.Width();
-    const std::int64_t th = target.Height();
+    // The grid the image is stretched to: a cell per `block` pixels.
+    const std::int64_t tw = std::max<std::int64_t>(target.Width() / block, 1);
+    const std::int64_t th = std::max<std::int64_t>(target.Height() / block, 1);
 
-    // The source column of each destination column, (x - left) * width / tw
-    // rounded down, worked out once per call by stepping the quotient and
-    // its remainder: no division per pixel. The map's storage is kept, so a
-    // repaint allocates nothing once it has drawn its widest picture.
+    // The source column of each destination column: its cell's column c
+    // mapped to c * width / tw rounded down, worked out once per call by
+    // stepping the quotient and its remainder cell by cell: no division per
+    // pixel. The map's storage is kept, so a repaint allocates nothing once
+    // it has drawn its widest picture.
     columnMap_.resize(static_cast<std::size_t>(r.Width()));
     const std::int64_t step = image.width / tw;
     const std::int64_t stepRemainder = image.width % tw;
-    const std::int64_t first = (r.left - target.left) * std::int64_t{image.width};
+    const std::int64_t firstCell = (r.left - target.left) / block;
+    const std::int64_t first = firstCell * std::int64_t{image.width};
     std::int64_t column = first / tw;
     std::int64_t remainder = first % tw;
+    int inCell = static_cast<int>((r.left - target.left) % block);
     for (int& mapped : columnMap_) {
-        mapped = static_cast<int>(column);
+        mapped = static_cast<int>(std::min<std::int64_t>(column, image.width - 1));
+        if (++inCell < block) continue;
+        inCell = 0;
         column += step;
         remainder += stepRemainder;
         if (remainder >= tw) {
@@ -67,9 +74,10 @@ void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip
 
     const int* map = columnMap_.data();
     for (int y = r.top; y < r.bottom; ++y) {
-        // Source row of the destination row's top edge: rows are repeated or
+        // Source row of the destination row's cell: rows are repeated or
         // dropped, never mixed.
-        const int sy = static_cast<int>((y - target.top) * std::int64_t{image.height} / th);
+        const std::int64_t cellRow = (y - target.top) / block;
+        const int sy = static_cast<int>(std::min<std::int64_t>(cellRow * image.height / th, image.height - 1));
         const Pixel* src = image.pixels.data() + static_cast<std::size_t>(sy) * image.width;
         std::uint32_t* row = Row(y) + r.left;
         for (int i = 0, n = r.Width(); i < n; ++i) row[i] = src[map[i]] & 0x00FFFFFFu;

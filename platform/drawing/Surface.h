@@ -35,8 +35,11 @@ public:
     // Every drawing call is cut to `clip` and to the surface.
     void Fill(const Rect& area, std::uint32_t rgb, const Rect& clip);
     // Draws `image` scaled into `target` by dropping and repeating rows and
-    // columns (no blending); the alpha of the image is ignored.
-    void DrawImage(const Image& image, const Rect& target, const Rect& clip);
+    // columns (no blending); the alpha of the image is ignored. With a
+    // `block` of k, `target` is k times a grid of cells (its sides multiples
+    // of k) and each k x k cell shows one pixel of the image as stretched to
+    // the grid: a picture at a whole-number scale, drawn from its own pixels.
+    void DrawImage(const Image& image, const Rect& target, const Rect& clip, int block = 1);
     // Blends one pixel of `rgb` with coverage 0..255 (text rendering).
     void Blend(int x, int y, std::uint32_t rgb, std::uint8_t coverage);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ImageScaling.h"
 #include "Surface.h"
 
 // Rectangles at the ends of int saturate instead of overflowing.
@@ -81,6 +82,42 @@ TEST(Surface, StretchedPixelsComeFromTheColumnAndRowOfTheirLeftAndTopEdge) {
                                   << ", got " << surface.At(x, y);
             }
         }
+    }
+}
+
+// A picture at a whole-number scale k, drawn in cells of k x k, shows what
+// its copy stretched to the grid and enlarged k times shows: pixel for
+// pixel, also where the clip or the surface's edge cuts a cell.
+TEST(Surface, CellsOfAWholeScaleShowTheStretchedPictureEnlarged) {
+    struct Case {
+        int block;
+        Size grid;  // the picture stretched to this many cells
+        Rect clip;
+    };
+    const Case cases[] = {
+        {2, Size{5, 3}, Rect{0, 0, 40, 40}},
+        {2, Size{5, 3}, Rect{3, 1, 7, 6}},
+        {3, Size{2, 7}, Rect{1, 4, 5, 20}},
+        {2, Size{3, 2}, Rect{-4, -4, 5, 3}},
+        {4, Size{7, 5}, Rect{2, 3, 27, 19}},
+    };
+    Image image{3, 2, {}};
+    for (Pixel p = 1; p <= 6; ++p) image.pixels.push_back(0xFF000000u | p * 0x010203u);
+    for (const Case& c : cases) {
+        const Rect target = Rect::FromSize(2, 1, c.grid.width * c.block, c.grid.height * c.block);
+        const Image enlarged = ScaleImageByArea(StretchImageByRepetition(image, c.grid.width, c.grid.height),
+                                                target.Width(), target.Height());
+        Surface expected(40, 40);
+        expected.DrawImage(enlarged, target, c.clip);
+        Surface drawn(40, 40);
+        drawn.DrawImage(image, target, c.clip, c.block);
+        int wrong = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (drawn.At(x, y) != expected.At(x, y) && wrong++ < 3)
+                    ADD_FAILURE() << "cells of " << c.block << ", grid " << c.grid.width << " x " << c.grid.height
+                                  << ", pixel (" << x << ", " << y << "): expected " << expected.At(x, y) << ", got "
+                                  << drawn.At(x, y);
     }
 }
 

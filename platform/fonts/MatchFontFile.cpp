@@ -3,9 +3,7 @@
 #include "MatchFontFile.h"
 
 #include <fontconfig/fontconfig.h>
-
-#include <system_error>
-#include <thread>
+#include <pthread.h>
 
 #include "Exception.h"
 
@@ -44,33 +42,39 @@ public:
     ~ConfigLoad() {
         // The program may end before its first text (a display that will
         // not open): the load is let finish, as a thread must be.
-        if (ahead_.joinable()) ahead_.join();
+        Join();
     }
 
     bool StartAhead() {
-        if (done_ || ahead_.joinable()) return true;
-        try {
-            ahead_ = std::thread([this] { Load(); });
-            return true;
-        } catch (const std::system_error&) {
-            return false;  // no thread to be had: the first look-up loads it
-        }
+        if (done_ || started_) return true;
+        // A plain POSIX thread: nothing of it is left to destroy when it ends.
+        started_ = pthread_create(&ahead_, nullptr, &ConfigLoad::LoadAhead, this) == 0;
+        return started_;  // without a thread the first look-up loads it
     }
 
     // Waits for the load ahead, or loads now; true when it succeeded.
     bool Ready() {
-        if (ahead_.joinable()) ahead_.join();
+        Join();
         if (!done_) Load();
         return loaded_;
     }
 
 private:
+    static void* LoadAhead(void* load) {
+        static_cast<ConfigLoad*>(load)->Load();
+        return nullptr;
+    }
     void Load() {
         loaded_ = FcInit();
         done_ = true;
     }
+    void Join() {
+        if (started_) pthread_join(ahead_, nullptr);
+        started_ = false;
+    }
 
-    std::thread ahead_;
+    pthread_t ahead_{};
+    bool started_ = false;
     // Written by the thread, read only after joining it.
     bool done_ = false;
     bool loaded_ = false;

@@ -67,7 +67,7 @@ std::shared_ptr<const FontFileBytes> FontFileBytes::Map(const std::string& path)
     if (size == 0) return std::make_shared<const FontFileBytes>(path, std::span<const unsigned char>{});
     void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (address == MAP_FAILED) throw CannotRead(path, errno);
-    return std::shared_ptr<const FontFileBytes>(new FontFileBytes(Mapping{}, path, address, size));
+    return std::make_shared<const FontFileBytes>(Mapping{}, path, address, size);
 }
 
 std::shared_ptr<const FontFileBytes> ReadFontFile(const std::string& path) {

@@ -23,8 +23,15 @@ public:
     static std::shared_ptr<const FontFileBytes> Map(const std::string& path);
 
 private:
-    struct Mapping {};
+    // Only Map makes one, though through make_shared.
+    struct Mapping {
+        explicit Mapping() = default;
+    };
+
+public:
     FontFileBytes(Mapping, std::string path, const void* address, std::size_t size);
+
+private:
 
     std::string path_;
     std::span<const unsigned char> bytes_;

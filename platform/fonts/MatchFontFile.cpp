@@ -3,6 +3,7 @@
 #include "MatchFontFile.h"
 
 #include <fontconfig/fontconfig.h>
+#include <locale.h>
 #include <pthread.h>
 
 #include "Exception.h"
@@ -61,7 +62,16 @@ public:
 
 private:
     static void* LoadAhead(void* load) {
+        // The thread reads numbers in the C locale of its own: SDL's start
+        // switches the process's locale to the player's and back meanwhile,
+        // and fontconfig's reading of "1.5" must not see a decimal comma.
+        const locale_t own = newlocale(LC_ALL_MASK, "C", nullptr);
+        if (own) uselocale(own);
         static_cast<ConfigLoad*>(load)->Load();
+        if (own) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(own);
+        }
         return nullptr;
     }
     void Load() {

@@ -132,6 +132,29 @@ std::string ReadProgramPath() {
     }
 }
 
+// Sets what SDL and Xlib read from the environment when the video system
+// starts. A variable already as wanted is not written again: fontconfig may
+// be reading the environment on its own thread meanwhile, and a write
+// beside a read can crash the reader.
+void SetVideoEnvironment(const std::string& className) {
+    const auto set = [](const char* variable, const char* value) {
+        const char* current = std::getenv(variable);
+        if (!current || std::string_view(current) != value) setenv(variable, value, 1);
+    };
+    // SDL reads the class from the environment when the video system
+    // starts (on Wayland too, as the application's id); its hint of
+    // the same name is not consulted on X11.
+    if (!className.empty()) set("SDL_VIDEO_X11_WMCLASS", className.c_str());
+    // The windows take no text, only the keys of their buttons: the X
+    // input method need not parse the locale's Compose table, which
+    // would cost a third of the start-up's processor time.
+    // (Only for X11: on Wayland xkbcommon reads the same variable, and
+    // cannot map /dev/null.)
+    const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
+    if (IsSet("DISPLAY") && !(driverAsked && std::string_view(driverAsked) == "wayland"))
+        set("XCOMPOSEFILE", "/dev/null");
+}
+
 }  // namespace
 
 SdlSeam::SdlSeam()
@@ -197,18 +220,7 @@ FontRequest SdlSeam::MessageFont() { return FontRequest{kMessageFamily, -12}; }
 // free: a box can then still open later where the memory runs out.
 void SdlSeam::StartVideo(const std::string& className) {
     if (videoStarted_) return;
-    // SDL reads the class from the environment when the video system
-    // starts (on Wayland too, as the application's id); its hint of
-    // the same name is not consulted on X11.
-    if (!className.empty()) setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
-    // The windows take no text, only the keys of their buttons: the X
-    // input method need not parse the locale's Compose table, which
-    // would cost a third of the start-up's processor time.
-    // (Only for X11: on Wayland xkbcommon reads the same variable, and
-    // cannot map /dev/null.)
-    const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
-    if (IsSet("DISPLAY") && !(driverAsked && std::string_view(driverAsked) == "wayland"))
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    SetVideoEnvironment(className);
     // A software window surface: with acceleration SDL loads the whole
     // OpenGL stack (ten times the memory, dozens of threads) to blit.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -222,6 +234,7 @@ void SdlSeam::StartVideo(const std::string& className) {
     // Before SDL_Init: SDL chains to the X error handlers it finds and
     // puts them back when it quits, when the last late errors come in.
     X11InstallErrorHandlers();
+    const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
     // Where only X can be meant, only X is tried: SDL would otherwise fall
     // back to drivers that take the console or show nothing.
     const bool x11Driver = !driverAsked || !*driverAsked || std::string_view(driverAsked) == "x11";
@@ -272,6 +285,11 @@ constexpr std::size_t kFontconfigAheadHeadroom = std::size_t{16} << 20;
 // the window stands (and not at all where that is not left either).
 void LoadFontConfigBeside() {
     if (!AddressSpaceFree(kFontconfigAheadHeadroom)) return;
+    // With few descriptors the files fontconfig holds open while it loads
+    // could be the ones the display's connections need: it waits its turn.
+    constexpr rlim_t kDescriptorsAhead = 64;
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur < kDescriptorsAhead) return;
     // The ending signals go to the main thread's wait alone: one taken by
     // the loading thread would not wake it.
     sigset_t ending, previous;
@@ -294,9 +312,12 @@ std::unique_ptr<SystemSeam> CreateSdlSeam() {
         throw ENoDisplay("Es ist keine Anzeige angegeben: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt." +
                          DisplayAdvice());
     }
+    // The environment is complete before the loading thread reads it.
+    const std::string className = BaseName(ReadProgramPath());
+    SetVideoEnvironment(className);
     LoadFontConfigBeside();
     auto system = std::make_unique<SdlSeam>();
-    system->StartVideo(BaseName(ReadProgramPath()));
+    system->StartVideo(className);
     return system;
 }
 

@@ -110,7 +110,7 @@ void TForm::CreateHandle() {
     settings.applicationTitle = host.Title();
     settings.clientWidth = clientWidth_;
     settings.clientHeight = clientHeight_;
-    settings.icon = icon_.get();
+    settings.icon = icon_ ? &icon_->Pixels() : nullptr;
     if (windowKind_ == WindowKind::ModalDialog && host.MainForm()) settings.owner = host.MainForm()->Handle();
     // A box shown before the main window carries the taskbar entry, and
     // with it the program's icon.

@@ -95,8 +95,8 @@ TEST(ImageScaling, WholeScalesRepeatExactlyAndFractionalOnesBlendOnlyTheSeams) {
 
 TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
     ScaledPictures pictures;
-    const TPicture picture = std::make_shared<const Image>(TwoByOne());
-    EXPECT_EQ(&pictures.At(picture, Size{2, 1}, DeviceScale(1.0)), picture.get()) << "at 1 the picture itself";
+    const TPicture picture = MakePicture(TwoByOne());
+    EXPECT_EQ(&pictures.At(picture, Size{2, 1}, DeviceScale(1.0)), &picture->Pixels()) << "at 1 the picture itself";
     const Image& twice = pictures.At(picture, Size{2, 1}, DeviceScale(2.0));
     EXPECT_EQ(twice.width, 4);
     EXPECT_EQ(&pictures.At(picture, Size{2, 1}, DeviceScale(2.0)), &twice) << "kept, not scaled again";
@@ -110,13 +110,13 @@ TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
     EXPECT_EQ(pictures.Count(), 3u);
     std::vector<TPicture> held;  // pictures still shown somewhere, so none goes for being unused
     for (int i = 0; i < 40; ++i) {
-        held.push_back(std::make_shared<const Image>(TwoByOne()));
+        held.push_back(MakePicture(TwoByOne()));
         pictures.At(held.back(), Size{2, 1}, DeviceScale(2.0));
     }
     // The bound as the drawing README states it, not as the code has it.
     EXPECT_EQ(pictures.Count(), 16u) << "bounded, and the bound in use";
-    const TPicture huge = std::make_shared<const Image>(TwoByOne());
-    EXPECT_EQ(&pictures.At(huge, Size{100000, 100000}, DeviceScale(2.0)), huge.get())
+    const TPicture huge = MakePicture(TwoByOne());
+    EXPECT_EQ(&pictures.At(huge, Size{100000, 100000}, DeviceScale(2.0)), &huge->Pixels())
         << "beyond the budget the picture is stretched as at 1";
     pictures.Clear();
     EXPECT_EQ(pictures.Count(), 0u);

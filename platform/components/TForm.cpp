@@ -117,6 +117,8 @@ void TForm::CreateHandle() {
     if (windowKind_ == WindowKind::ModalDialog && !settings.owner && !settings.icon)
         settings.icon = host.TaskbarIcon();
     handle_ = host.Seam().OpenWindow(settings);
+    // The window keeps an icon of its own, made from these pixels.
+    if (icon_) icon_->ReleasePixels();
     host.WindowOpened(*this);
     scale_ = DeviceScale(host.Seam().WindowScale(handle_));
     pictures_.Clear();

@@ -30,8 +30,7 @@ const Image& ScaledPictures::At(const TPicture& picture, Size shown, const Devic
             return entry.scaled;
         }
     const Size device{scale.Length(shown.width), scale.Length(shown.height)};
-    // The stretch to `shown` holds pixels too: both count.
-    const std::uint64_t needed = PixelsOf(device.width, device.height) + PixelsOf(shown.width, shown.height);
+    const std::uint64_t needed = PixelsOf(device.width, device.height);
     if (device.width <= 0 || device.height <= 0 || needed > kPixelBudget) return picture->Pixels();
 
     // Pictures no one else holds any more go first, then the least recently drawn.
@@ -43,17 +42,10 @@ const Image& ScaledPictures::At(const TPicture& picture, Size shown, const Devic
     entry.source = picture;
     entry.shown = shown;
     entry.scale = scale;
-    // Once the scaled form is made the picture's own pixels go, before the
-    // next step where they can, so that at most the 1x pixels and one larger
-    // form are held at a time; a later need of the 1x decodes again.
-    if (shown.width == picture->Width() && shown.height == picture->Height()) {
-        entry.scaled = ScaleImageByArea(picture->Pixels(), device.width, device.height);
-        picture->ReleasePixels();
-    } else {
-        Image stretched = StretchImageByRepetition(picture->Pixels(), shown.width, shown.height);
-        picture->ReleasePixels();
-        entry.scaled = ScaleImageByArea(stretched, device.width, device.height);
-    }
+    // Scaled straight from the picture's own pixels, which then go: the
+    // scaled form is the one kept, and a later need of the 1x decodes again.
+    entry.scaled = ScaleImageByArea(picture->Pixels(), shown.width, shown.height, device.width, device.height);
+    picture->ReleasePixels();
     entry.lastUse = uses_;
     entries_.push_back(std::move(entry));
     return entries_.back().scaled;

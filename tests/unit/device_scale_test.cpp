@@ -93,6 +93,27 @@ TEST(ImageScaling, WholeScalesRepeatExactlyAndFractionalOnesBlendOnlyTheSeams) {
     EXPECT_EQ(stretched.pixels, (std::vector<Pixel>{kRed, kRed, kRed, kBlue, kBlue})) << "x * 2 / 5";
 }
 
+// A picture shown stretched is scaled from its own pixels, never from a
+// stretched copy: the result must be the copy's scaling, pixel for pixel.
+TEST(ImageScaling, ScalingAsStretchedEqualsScalingTheStretchedCopy) {
+    Image coded{5, 3, {}};
+    for (int i = 0; i < 15; ++i)
+        coded.pixels.push_back(MakePixel(static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(255 - i * 13),
+                                         static_cast<std::uint8_t>(i * i), static_cast<std::uint8_t>(255 - i)));
+    struct Case {
+        int stretchedWidth, stretchedHeight, width, height;
+    };
+    // Larger and smaller, at whole and fractional scales, as the trophies
+    // (the candle shrunk) and the photo (enlarged over the client) show it.
+    const Case cases[] = {{5, 3, 10, 6}, {7, 4, 14, 8}, {7, 4, 11, 6}, {3, 2, 6, 4}, {2, 5, 3, 8}, {13, 1, 13, 1}};
+    for (const Case& c : cases) {
+        const Image copy = StretchImageByRepetition(coded, c.stretchedWidth, c.stretchedHeight);
+        EXPECT_EQ(ScaleImageByArea(coded, c.stretchedWidth, c.stretchedHeight, c.width, c.height).pixels,
+                  ScaleImageByArea(copy, c.width, c.height).pixels)
+            << c.stretchedWidth << " x " << c.stretchedHeight << " to " << c.width << " x " << c.height;
+    }
+}
+
 TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
     ScaledPictures pictures;
     const TPicture picture = MakePicture(TwoByOne());

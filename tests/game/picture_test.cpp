@@ -35,6 +35,42 @@ TEST(Pictures, AtScaleTwoTheRoundKeepsOnlyTheScaledPhoto) {
         << "and decoded again, the same, when it is needed";
 }
 
+// Scaled from the 1x decoded when first shown, the photo and the candles at
+// 2 are what 1 shows, each pixel repeated: the candle stretched to a
+// trophy's 25 x 45 as well as the photo stretched over the client area.
+TEST(Pictures, AtScaleTwoThePhotoAndTheCandlesAreTheScaleOneScreenDoubled) {
+    const auto showTrophies = [](Game& game) {
+        game.Click(*game.form().Start);
+        game.form().Zufall->SetEnabled(false);
+        for (TImage* parcel : {game.form().Kerze, game.form().Kerzea, game.form().Kerzeb}) parcel->SetVisible(false);
+        for (int n = 1; n <= 3; ++n) {
+            TImage& trophy = *game.form().Trophy(n);
+            trophy.SetBounds(60 * n, 200, 25, 45);
+            trophy.SetVisible(true);
+        }
+        game.Settle();
+    };
+    std::vector<std::uint32_t> one;  // the screen at 1; one game at a time, as the form is one
+    {
+        Game single;
+        showTrophies(single);
+        const Surface& canvas = single.form().Canvas();
+        ASSERT_EQ(canvas.Width(), 565);
+        one.assign(canvas.Row(0), canvas.Row(0) + 565 * 381);
+    }
+    Game doubled(OnScreen{2.0});
+    showTrophies(doubled);
+    SaveScreen(doubled, "screen-candles-at-2");
+    const Surface& two = doubled.form().Canvas();
+    ASSERT_EQ(two.Width(), 1130);
+    // Below the counter: photo and candles only.
+    for (int y = 100; y < 381; ++y)
+        for (int x = 0; x < 565; ++x)
+            for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                ASSERT_EQ(two.At(2 * x + dx, 2 * y + dy), one[static_cast<std::size_t>(y) * 565 + x])
+                    << "at " << x << "," << y;
+}
+
 TEST(Pictures, ScalingLetsGoOfThe1xPixelsAndAKeptScalingDoesNotDecodeAgain) {
     const TPicture candle = std::make_shared<const Picture>(Picture::Format::Bitmap, Resource("kerzenlicht.bmp"));
     const Size own{candle->Width(), candle->Height()};

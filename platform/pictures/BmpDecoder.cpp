@@ -108,6 +108,16 @@ std::size_t ImageRowStart(const BitmapLayout& layout, std::size_t storedRow) {
 // checked with the one and decoded with the other, so that what the check
 // passes is what the decoder can decode.
 
+// Hands `use` each pixel's column and palette index of a stored row of 4
+// or 8 bits per pixel.
+template <class Use> void ForEachIndex(std::span<const std::uint8_t> row, std::size_t width, int bitCount, Use&& use) {
+    if (bitCount == 4) {
+        for (std::size_t x = 0; x < width; ++x) use(x, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+    } else {
+        for (std::size_t x = 0; x < width; ++x) use(x, row[x]);
+    }
+}
+
 // Checks, for a palette with entries missing, that every index names one.
 class CheckSink {
 public:
@@ -116,12 +126,8 @@ public:
 
     bool NeedsRows() const { return !full_; }
     void Row(std::size_t, std::span<const std::uint8_t> row) const {
-        const std::size_t width = static_cast<std::size_t>(layout_.width);
-        if (layout_.bitCount == 4) {
-            for (std::size_t x = 0; x < width; ++x) Check(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
-        } else {
-            for (std::size_t x = 0; x < width; ++x) Check(row[x]);
-        }
+        ForEachIndex(row, static_cast<std::size_t>(layout_.width), layout_.bitCount,
+                     [this](std::size_t, unsigned index) { Check(index); });
     }
     void Run(std::size_t, std::size_t, unsigned index) const { Check(index); }
     void Literals(std::size_t, std::span<const std::uint8_t> indices, std::size_t) const {
@@ -155,18 +161,14 @@ public:
     static constexpr bool NeedsRows() { return true; }
     void Row(std::size_t start, std::span<const std::uint8_t> row) {
         const std::size_t width = static_cast<std::size_t>(layout_.width);
-        const DibPalette& palette = layout_.palette;
         Pixel* out = image_.pixels.data() + start;
-        switch (layout_.bitCount) {
-        case 4:
-            for (std::size_t x = 0; x < width; ++x) out[x] = palette[x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F];
-            break;
-        case 8:
-            for (std::size_t x = 0; x < width; ++x) out[x] = palette[row[x]];
-            break;
-        default:
+        if (layout_.bitCount == 24) {
             for (std::size_t x = 0; x < width; ++x) out[x] = MakePixel(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-            break;
+        } else {
+            const DibPalette& palette = layout_.palette;
+            ForEachIndex(row, width, layout_.bitCount, [out, &palette](std::size_t x, unsigned index) {
+                out[x] = palette[index];
+            });
         }
     }
     void Run(std::size_t start, std::size_t shown, unsigned index) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "CaseMapping.h"
-#include "IcoDecoder.h"
+#include "Picture.h"
 #include "TErrorBox.h"
 #include "TTimer.h"
 
@@ -28,7 +28,9 @@ TApplication::TApplication(SystemSeam& system, const ResourceTable& resources)
     : TComponent(nullptr), system_(system), resources_(resources),
       reserve_(new (std::nothrow) char[kErrorBoxReserve]) {
     title_ = ApplicationTitleFromPath(system_.ProgramPath());
-    if (const auto icon = resources_.Find("MAINICON")) icon_ = std::make_shared<const Image>(DecodeIco(*icon));
+    // Checked now, decoded when a window first shows it.
+    if (const auto icon = resources_.Find("MAINICON"))
+        icon_ = std::make_shared<const Picture>(Picture::Format::Icon, *icon);
     BecomeRunning();
     system_.SetTimerHook([this] { return RunDueTimers(); });
 }

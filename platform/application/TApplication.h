@@ -65,7 +65,7 @@ public:
 
     const std::string& Title() const override { return title_; }
     const TPicture& Icon() const { return icon_; }
-    const Image* TaskbarIcon() const override { return icon_.get(); }
+    const Image* TaskbarIcon() const override { return icon_ ? &icon_->Pixels() : nullptr; }
     TForm* MainForm() const override { return mainForm_; }
     SystemSeam& Seam() const override { return system_; }
     const ResourceTable& Resources() const { return resources_; }

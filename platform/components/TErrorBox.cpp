@@ -80,7 +80,7 @@ TErrorBox::TErrorBox(const std::string& caption, const std::string& text) : TFor
     SetColor(colors::clBtnFace);
 
     icon_ = new TImage(this);
-    icon_->SetPicture(std::make_shared<const Image>(MakeErrorIcon(kIconSize, colors::clBtnFace)));
+    icon_->SetPicture(MakePicture(MakeErrorIcon(kIconSize, colors::clBtnFace)));
     icon_->SetParent(this);
 
     message_ = new TLabel(this);

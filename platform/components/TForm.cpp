@@ -110,13 +110,15 @@ void TForm::CreateHandle() {
     settings.applicationTitle = host.Title();
     settings.clientWidth = clientWidth_;
     settings.clientHeight = clientHeight_;
-    settings.icon = icon_.get();
+    settings.icon = icon_ ? &icon_->Pixels() : nullptr;
     if (windowKind_ == WindowKind::ModalDialog && host.MainForm()) settings.owner = host.MainForm()->Handle();
     // A box shown before the main window carries the taskbar entry, and
     // with it the program's icon.
     if (windowKind_ == WindowKind::ModalDialog && !settings.owner && !settings.icon)
         settings.icon = host.TaskbarIcon();
     handle_ = host.Seam().OpenWindow(settings);
+    // The window keeps an icon of its own, made from these pixels.
+    if (icon_) icon_->ReleasePixels();
     host.WindowOpened(*this);
     scale_ = DeviceScale(host.Seam().WindowScale(handle_));
     pictures_.Clear();

@@ -34,7 +34,7 @@ void TImage::SetCenter(bool value) {
 
 void TImage::FitToPicture() {
     if (autoSize_ && picture_ && !picture_->IsEmpty())
-        SetBounds(Left(), Top(), picture_->width, picture_->height);
+        SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
 }
 
 Rect TImage::PictureRect() const {
@@ -43,11 +43,11 @@ Rect TImage::PictureRect() const {
     if (center_) {
         // Quotients round toward zero, as C++ division does; 64 bits so that
         // a control far out cannot overflow its picture's corner.
-        const std::int64_t left = Left() + (std::int64_t{Width()} - picture_->width) / 2;
-        const std::int64_t top = Top() + (std::int64_t{Height()} - picture_->height) / 2;
-        return Rect::FromSize(SaturatedToInt(left), SaturatedToInt(top), picture_->width, picture_->height);
+        const std::int64_t left = Left() + (std::int64_t{Width()} - picture_->Width()) / 2;
+        const std::int64_t top = Top() + (std::int64_t{Height()} - picture_->Height()) / 2;
+        return Rect::FromSize(SaturatedToInt(left), SaturatedToInt(top), picture_->Width(), picture_->Height());
     }
-    return Rect::FromSize(Left(), Top(), picture_->width, picture_->height);
+    return Rect::FromSize(Left(), Top(), picture_->Width(), picture_->Height());
 }
 
 bool TImage::IsOpaque() const {

@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "BmpDecoder.h"
 #include "ComponentClasses.h"
 #include "ComponentHost.h"
 #include "DescriptionParser.h"
 #include "Exception.h"
-#include "IcoDecoder.h"
 #include "TControl.h"
 #include "TFont.h"
 #include "TForm.h"
@@ -152,7 +150,9 @@ public:
         const auto bytes = resources_.Find(name);
         if (!bytes) FailProperty(property, "Ressource '" + name + "' nicht gefunden");
         try {
-            auto picture = std::make_shared<const Image>(icon ? DecodeIco(*bytes) : DecodeBmp(*bytes));
+            // Checked whole now, decoded when first shown.
+            using Format = ::Picture::Format;
+            auto picture = std::make_shared<const ::Picture>(icon ? Format::Icon : Format::Bitmap, *bytes);
             pictures_.emplace(name, picture);
             return picture;
         } catch (const Exception& error) {

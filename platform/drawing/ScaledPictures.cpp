@@ -22,7 +22,7 @@ std::uint64_t ScaledPictures::PixelsKept() const {
 
 const Image& ScaledPictures::At(const TPicture& picture, Size shown, const DeviceScale& scale) {
     if (!picture) return kNoPicture;
-    if (scale.IsOne() || picture->IsEmpty()) return *picture;
+    if (scale.IsOne() || picture->IsEmpty()) return picture->Pixels();
     ++uses_;
     for (Entry& entry : entries_)
         if (entry.source == picture && entry.shown == shown && entry.scale == scale) {
@@ -30,9 +30,8 @@ const Image& ScaledPictures::At(const TPicture& picture, Size shown, const Devic
             return entry.scaled;
         }
     const Size device{scale.Length(shown.width), scale.Length(shown.height)};
-    // The stretch to `shown` holds pixels too: both count.
-    const std::uint64_t needed = PixelsOf(device.width, device.height) + PixelsOf(shown.width, shown.height);
-    if (device.width <= 0 || device.height <= 0 || needed > kPixelBudget) return *picture;
+    const std::uint64_t needed = PixelsOf(device.width, device.height);
+    if (device.width <= 0 || device.height <= 0 || needed > kPixelBudget) return picture->Pixels();
 
     // Pictures no one else holds any more go first, then the least recently drawn.
     std::erase_if(entries_, [](const Entry& entry) { return entry.source.use_count() == 1; });
@@ -43,12 +42,10 @@ const Image& ScaledPictures::At(const TPicture& picture, Size shown, const Devic
     entry.source = picture;
     entry.shown = shown;
     entry.scale = scale;
-    if (shown.width == picture->width && shown.height == picture->height) {
-        entry.scaled = ScaleImageByArea(*picture, device.width, device.height);
-    } else {
-        entry.scaled = ScaleImageByArea(StretchImageByRepetition(*picture, shown.width, shown.height),
-                                        device.width, device.height);
-    }
+    // Scaled straight from the picture's own pixels, which then go: the
+    // scaled form is the one kept, and a later need of the 1x decodes again.
+    entry.scaled = ScaleImageByArea(picture->Pixels(), shown.width, shown.height, device.width, device.height);
+    picture->ReleasePixels();
     entry.lastUse = uses_;
     entries_.push_back(std::move(entry));
     return entries_.back().scaled;

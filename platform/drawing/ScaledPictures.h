@@ -25,7 +25,9 @@ public:
     // then resampled by area to Length(shown), once. So at a whole-number
     // scale the result is the exact repetition of what scale 1 shows. A
     // picture too large to keep (beyond the budget) is the picture itself,
-    // to be stretched by dropping and repeating as at 1.
+    // to be stretched by dropping and repeating as at 1. Once a picture's
+    // scaled form is kept, its own pixels are let go of (ReleasePixels).
+    // The reference holds until the next call.
     const Image& At(const TPicture& picture, Size shown, const DeviceScale& scale);
     // After a change of scale nothing kept is of use.
     void Clear() { entries_.clear(); }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "ByteReader.h"
 #include "DibHeader.h"
@@ -29,7 +28,7 @@ struct BitmapLayout {
     std::uint32_t compression = kUncompressed;
     std::size_t pixelOffset = 0;
     std::size_t compressedSize = 0;  // RLE8 only: bytes from pixelOffset
-    std::vector<Pixel> palette;
+    DibPalette palette;
 };
 
 void CheckSize(const ByteReader& reader, std::int64_t width, std::int64_t height) {
@@ -79,7 +78,7 @@ BitmapLayout ReadLayout(const ByteReader& reader) {
     std::size_t paletteEnd = paletteOffset;
     if (info.bitCount <= 8) {
         layout.palette = ReadPalette(reader, paletteOffset, info.colorsUsed, info.bitCount);
-        paletteEnd += layout.palette.size() * 4;
+        paletteEnd += layout.palette.Size() * 4;
     }
 
     reader.RequireStart(pixelOffset, "der Pixeldaten", paletteEnd,
@@ -103,50 +102,105 @@ std::size_t ImageRowStart(const BitmapLayout& layout, std::size_t storedRow) {
     return row * static_cast<std::size_t>(layout.width);
 }
 
-Image EmptyImage(const BitmapLayout& layout) {
-    Image image;
-    image.width = layout.width;
-    image.height = layout.height;
-    image.pixels.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
-    return image;
+// The walkers below go over the pixel data once, checking everything about
+// it that can be wrong, and hand what they find to a sink: CheckSink only
+// checks the palette indices, StoreSink writes the pixels. A picture is
+// checked with the one and decoded with the other, so that what the check
+// passes is what the decoder can decode.
+
+// Hands `use` each pixel's column and palette index of a stored row of 4
+// or 8 bits per pixel.
+template <class Use> void ForEachIndex(std::span<const std::uint8_t> row, std::size_t width, int bitCount, Use&& use) {
+    if (bitCount == 4) {
+        for (std::size_t x = 0; x < width; ++x) use(x, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+    } else {
+        for (std::size_t x = 0; x < width; ++x) use(x, row[x]);
+    }
 }
 
-Image DecodeUncompressed(const ByteReader& reader, const BitmapLayout& layout) {
+// Checks, for a palette with entries missing, that every index names one.
+class CheckSink {
+public:
+    CheckSink(const ByteReader& reader, const BitmapLayout& layout)
+        : reader_(reader), layout_(layout), full_(layout.bitCount > 8 || layout.palette.IsFull(layout.bitCount)) {}
+
+    bool NeedsRows() const { return !full_; }
+    void Row(std::size_t, std::span<const std::uint8_t> row) const {
+        ForEachIndex(row, static_cast<std::size_t>(layout_.width), layout_.bitCount,
+                     [this](std::size_t, unsigned index) { Check(index); });
+    }
+    void Run(std::size_t, std::size_t, unsigned index) const { Check(index); }
+    void Literals(std::size_t, std::span<const std::uint8_t> indices, std::size_t) const {
+        if (full_) return;
+        for (const std::uint8_t index : indices) Check(index);
+    }
+
+private:
+    void Check(unsigned index) const {
+        if (!full_) layout_.palette.Check(reader_, index);
+    }
+
+    const ByteReader& reader_;
+    const BitmapLayout& layout_;
+    bool full_;
+};
+
+// Writes the pixels of data the check has passed: every index is a plain
+// look-up in the palette's table.
+class StoreSink {
+public:
+    explicit StoreSink(const BitmapLayout& layout) : layout_(layout) {
+        image_.width = layout.width;
+        image_.height = layout.height;
+        // Pixels an RLE8 stream skips keep palette entry 0.
+        const Pixel background = layout.compression == kRle8 ? layout.palette[0] : Pixel{0};
+        image_.pixels.assign(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height),
+                             background);
+    }
+
+    static constexpr bool NeedsRows() { return true; }
+    void Row(std::size_t start, std::span<const std::uint8_t> row) {
+        const std::size_t width = static_cast<std::size_t>(layout_.width);
+        Pixel* out = image_.pixels.data() + start;
+        if (layout_.bitCount == 24) {
+            for (std::size_t x = 0; x < width; ++x) out[x] = MakePixel(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+        } else {
+            const DibPalette& palette = layout_.palette;
+            ForEachIndex(row, width, layout_.bitCount, [out, &palette](std::size_t x, unsigned index) {
+                out[x] = palette[index];
+            });
+        }
+    }
+    void Run(std::size_t start, std::size_t shown, unsigned index) {
+        std::fill_n(image_.pixels.begin() + static_cast<std::ptrdiff_t>(start), shown, layout_.palette[index]);
+    }
+    void Literals(std::size_t start, std::span<const std::uint8_t> indices, std::size_t shown) {
+        Pixel* out = image_.pixels.data() + start;
+        for (std::size_t index = 0; index < shown; ++index) out[index] = layout_.palette[indices[index]];
+    }
+
+    Image Take() { return std::move(image_); }
+
+private:
+    const BitmapLayout& layout_;
+    Image image_;
+};
+
+template <class Sink> void WalkUncompressed(const ByteReader& reader, const BitmapLayout& layout, Sink& sink) {
     const std::size_t width = static_cast<std::size_t>(layout.width);
     const std::size_t stride = (width * static_cast<std::size_t>(layout.bitCount) + 31) / 32 * 4;
     const std::size_t rows = static_cast<std::size_t>(layout.height);
     // Checked before the picture is allocated, so a lying size costs nothing.
     const auto data = reader.Bytes(layout.pixelOffset, stride * rows, "Pixelzeilen");
-    Image image = EmptyImage(layout);
-    for (std::size_t storedRow = 0; storedRow < rows; ++storedRow) {
-        const auto row = data.subspan(storedRow * stride, stride);
-        Pixel* out = image.pixels.data() + ImageRowStart(layout, storedRow);
-        for (std::size_t x = 0; x < width; ++x) {
-            switch (layout.bitCount) {
-            case 4: {
-                const unsigned pair = row[x / 2];
-                out[x] = PaletteColor(reader, layout.palette, x % 2 == 0 ? pair >> 4 : pair & 0x0F);
-                break;
-            }
-            case 8:
-                out[x] = PaletteColor(reader, layout.palette, row[x]);
-                break;
-            default:
-                out[x] = MakePixel(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-                break;
-            }
-        }
-    }
-    return image;
+    if (!sink.NeedsRows()) return;
+    for (std::size_t storedRow = 0; storedRow < rows; ++storedRow)
+        sink.Row(ImageRowStart(layout, storedRow), data.subspan(storedRow * stride, stride));
 }
 
-Image DecodeRle8(const ByteReader& reader, const BitmapLayout& layout) {
+template <class Sink> void WalkRle8(const ByteReader& reader, const BitmapLayout& layout, Sink& sink) {
     const auto data = reader.Bytes(layout.pixelOffset, layout.compressedSize, "RLE8-Daten");
     const std::size_t width = static_cast<std::size_t>(layout.width);
     const std::size_t rows = static_cast<std::size_t>(layout.height);
-    Image image = EmptyImage(layout);
-    // Pixels the stream skips keep palette entry 0.
-    std::fill(image.pixels.begin(), image.pixels.end(), layout.palette[0]);
 
     // Some writers encode each row's padding as well, so runs may reach the
     // padded row width; what lies past the picture's width is dropped.
@@ -178,16 +232,14 @@ Image DecodeRle8(const ByteReader& reader, const BitmapLayout& layout) {
         position += 2;
         if (first > 0) {
             checkRun(first, "RLE8-Wiederholung");
-            const Pixel color = PaletteColor(reader, layout.palette, static_cast<unsigned>(second));
-            const std::size_t shown = visible(first);
-            if (shown > 0) std::fill_n(image.pixels.begin() + ImageRowStart(layout, row) + x, shown, color);
+            sink.Run(ImageRowStart(layout, row) + x, visible(first), static_cast<unsigned>(second));
             x += first;
         } else if (second == 0) {
             if (row >= rows) reader.Fail("RLE8-Zeilenende oberhalb der obersten Zeile");
             ++row;
             x = 0;
         } else if (second == 1) {
-            return image;
+            return;
         } else if (second == 2) {
             need(2, "einer Verschiebung");
             const std::size_t right = data[position];
@@ -208,22 +260,40 @@ Image DecodeRle8(const ByteReader& reader, const BitmapLayout& layout) {
                 reader.Fail("unkomprimierte RLE8-Folge (" + Number(count) +
                             " Pixel) reicht über das Ende der Daten hinaus");
             }
-            const auto literals = data.subspan(position, count);
-            const std::size_t shown = visible(count);
-            for (std::size_t index = 0; index < count; ++index) {
-                const Pixel color = PaletteColor(reader, layout.palette, literals[index]);
-                if (index < shown) image.pixels[ImageRowStart(layout, row) + x + index] = color;
-            }
+            sink.Literals(ImageRowStart(layout, row) + x, data.subspan(position, count), visible(count));
             position += padded;
             x += count;
         }
     }
 }
 
+template <class Sink> void Walk(const ByteReader& reader, const BitmapLayout& layout, Sink& sink) {
+    if (layout.compression == kRle8) {
+        WalkRle8(reader, layout, sink);
+    } else {
+        WalkUncompressed(reader, layout, sink);
+    }
+}
+
 }  // namespace
 
-Image DecodeBmp(std::span<const std::uint8_t> bytes) {
+PictureSize CheckBmp(std::span<const std::uint8_t> bytes) {
     const ByteReader reader(bytes, "Bitmap");
     const BitmapLayout layout = ReadLayout(reader);
-    return layout.compression == kRle8 ? DecodeRle8(reader, layout) : DecodeUncompressed(reader, layout);
+    CheckSink check(reader, layout);
+    Walk(reader, layout, check);
+    return PictureSize{layout.width, layout.height};
+}
+
+Image DecodeCheckedBmp(std::span<const std::uint8_t> bytes) {
+    const ByteReader reader(bytes, "Bitmap");
+    const BitmapLayout layout = ReadLayout(reader);
+    StoreSink store(layout);
+    Walk(reader, layout, store);
+    return store.Take();
+}
+
+Image DecodeBmp(std::span<const std::uint8_t> bytes) {
+    CheckBmp(bytes);
+    return DecodeCheckedBmp(bytes);
 }

@@ -7,6 +7,15 @@
 
 #include "Image.h"
 
+// Checks everything about a bitmap that DecodeBmp checks, headers, sizes,
+// palette, offsets, the RLE8 stream and the palette indices, without
+// making its pixels. Throws EInvalidGraphic as DecodeBmp does.
+PictureSize CheckBmp(std::span<const std::uint8_t> bytes);
+
 // Every pixel comes out opaque. Throws EInvalidGraphic, naming the fault,
 // for anything that is not a well-formed bitmap of a supported kind.
 Image DecodeBmp(std::span<const std::uint8_t> bytes);
+
+// DecodeBmp for bytes CheckBmp has passed: the per-pixel checks are not
+// repeated (an index it would have refused comes out transparent black).
+Image DecodeCheckedBmp(std::span<const std::uint8_t> bytes);

@@ -1,12 +1,13 @@
 // The colour table of a device-independent bitmap, as bitmaps and icons
-// store it: read and checked against the bits per pixel, and looked up with
-// the index checked. Shared by the picture decoders.
+// store it: read and checked against the bits per pixel once per picture,
+// into a table every index of a byte can look up without a check. Shared
+// by the picture decoders.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ByteReader.h"
 #include "Image.h"
@@ -14,14 +15,26 @@
 template <typename Integer>
 std::string Number(Integer value) { return std::to_string(value); }
 
-// `colorsUsed` 0 means the full table for `bitCount`; more is refused.
-std::vector<Pixel> ReadPalette(const ByteReader& reader, std::size_t offset, std::uint32_t colorsUsed,
-                               unsigned bitCount);
+class DibPalette {
+public:
+    // The entries present; entries past them look up as transparent black.
+    std::size_t Size() const { return size_; }
+    // Every index the pixels' bits can hold has an entry: nothing to check per pixel.
+    bool IsFull(unsigned bitCount) const { return size_ >= (std::size_t{1} << bitCount); }
 
-inline Pixel PaletteColor(const ByteReader& reader, const std::vector<Pixel>& palette, unsigned index) {
-    if (index >= palette.size()) {
-        const std::string entries = palette.size() == 1 ? "1 Eintrag" : Number(palette.size()) + " Einträgen";
-        reader.Fail("Palettenindex " + Number(index) + " außerhalb der Palette mit " + entries);
+    Pixel operator[](unsigned index) const { return colors_[index & 0xFF]; }
+    // Throws unless `index` names an entry present.
+    void Check(const ByteReader& reader, unsigned index) const {
+        if (index >= size_) Refuse(reader, index);
     }
-    return palette[index];
-}
+
+private:
+    friend DibPalette ReadPalette(const ByteReader&, std::size_t, std::uint32_t, unsigned);
+    [[noreturn]] void Refuse(const ByteReader& reader, unsigned index) const;
+
+    std::array<Pixel, 256> colors_{};
+    std::size_t size_ = 0;
+};
+
+// `colorsUsed` 0 means the full table for `bitCount` (at most 8); more is refused.
+DibPalette ReadPalette(const ByteReader& reader, std::size_t offset, std::uint32_t colorsUsed, unsigned bitCount);

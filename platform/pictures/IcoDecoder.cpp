@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "ByteReader.h"
 #include "DibHeader.h"
@@ -47,16 +46,23 @@ bool IsPng(const ByteReader& image) {
     return true;
 }
 
-}  // namespace
+// An icon image's layout, read and checked from its headers.
+struct IconLayout {
+    DibHeader info;
+    DibPalette palette;
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+    std::size_t colorStride = 0;
+    std::size_t maskStride = 0;
+    std::span<const std::uint8_t> colorRows;
+    std::span<const std::uint8_t> maskRows;
+};
 
-Image DecodeIco(std::span<const std::uint8_t> bytes) {
-    const ByteReader file(bytes, "Symbol");
-    const auto imageBytes = FirstImage(file, bytes);
-    const auto imageOffset = static_cast<std::size_t>(imageBytes.data() - bytes.data());
-    const ByteReader image(imageBytes, "Symbol", imageOffset);
+IconLayout ReadLayout(const ByteReader& image) {
     if (IsPng(image)) image.Fail("das Bild ist PNG-komprimiert, was nicht unterstützt wird");
 
-    const DibHeader info = ReadDibHeader(image, 0, "Bildkopf");
+    IconLayout layout;
+    const DibHeader& info = layout.info = ReadDibHeader(image, 0, "Bildkopf");
     // The stored height covers the colour rows and the mask rows together.
     const std::int32_t doubleHeight = info.height;
 
@@ -71,33 +77,70 @@ Image DecodeIco(std::span<const std::uint8_t> bytes) {
         image.Fail("Farbtiefe von " + Number(info.bitCount) + " Bit wird nicht unterstützt");
     }
 
-    const std::vector<Pixel> palette = ReadPalette(image, info.size, info.colorsUsed, info.bitCount);
-    const std::uint32_t indexMask = (std::uint32_t{1} << info.bitCount) - 1;
+    layout.palette = ReadPalette(image, info.size, info.colorsUsed, info.bitCount);
+    layout.columns = static_cast<std::size_t>(info.width);
+    layout.rows = static_cast<std::size_t>(doubleHeight / 2);
+    layout.colorStride = (layout.columns * info.bitCount + 31) / 32 * 4;
+    layout.maskStride = (layout.columns + 31) / 32 * 4;
+    const std::size_t colorOffset = info.size + layout.palette.Size() * 4;
+    layout.colorRows = image.Bytes(colorOffset, layout.colorStride * layout.rows, "Farbzeilen");
+    layout.maskRows = image.Bytes(colorOffset + layout.colorRows.size(), layout.maskStride * layout.rows,
+                                  "Transparenzmaske");
+    return layout;
+}
 
-    const auto columns = static_cast<std::size_t>(info.width);
-    const auto rows = static_cast<std::size_t>(doubleHeight / 2);
-    const std::size_t colorStride = (columns * info.bitCount + 31) / 32 * 4;
-    const std::size_t maskStride = (columns + 31) / 32 * 4;
-    const std::size_t colorOffset = info.size + palette.size() * 4;
-    const auto colorRows = image.Bytes(colorOffset, colorStride * rows, "Farbzeilen");
-    const auto maskRows = image.Bytes(colorOffset + colorRows.size(), maskStride * rows, "Transparenzmaske");
-
-    Image decoded;
-    decoded.width = info.width;
-    decoded.height = doubleHeight / 2;
-    decoded.pixels.resize(columns * rows);
-    for (std::size_t storedRow = 0; storedRow < rows; ++storedRow) {
-        const auto colorRow = colorRows.subspan(storedRow * colorStride, colorStride);
-        const auto maskRow = maskRows.subspan(storedRow * maskStride, maskStride);
-        Pixel* out = decoded.pixels.data() + (rows - 1 - storedRow) * columns;  // stored bottom row first
-        for (std::size_t x = 0; x < columns; ++x) {
-            const std::size_t bit = x * info.bitCount;
-            const unsigned shift = static_cast<unsigned>(8 - info.bitCount - bit % 8);
+// Goes over every pixel, bottom row first as stored, handing its position in
+// the picture, its palette index and whether the mask hides it to `pixel`.
+template <class PixelSink> void WalkPixels(const IconLayout& layout, PixelSink&& pixel) {
+    const unsigned bitCount = layout.info.bitCount;
+    const unsigned indexMask = (1u << bitCount) - 1;
+    for (std::size_t storedRow = 0; storedRow < layout.rows; ++storedRow) {
+        const auto colorRow = layout.colorRows.subspan(storedRow * layout.colorStride, layout.colorStride);
+        const auto maskRow = layout.maskRows.subspan(storedRow * layout.maskStride, layout.maskStride);
+        const std::size_t start = (layout.rows - 1 - storedRow) * layout.columns;
+        for (std::size_t x = 0; x < layout.columns; ++x) {
+            const std::size_t bit = x * bitCount;
+            const unsigned shift = static_cast<unsigned>(8 - bitCount - bit % 8);
             const unsigned index = (colorRow[bit / 8] >> shift) & indexMask;
-            const Pixel color = PaletteColor(image, palette, index);
             const bool transparent = ((maskRow[x / 8] >> (7 - x % 8)) & 1) != 0;
-            out[x] = transparent ? (color & 0x00FFFFFF) : color;
+            pixel(start + x, index, transparent);
         }
     }
+}
+
+ByteReader ImageReader(std::span<const std::uint8_t> bytes, const ByteReader& file) {
+    const auto imageBytes = FirstImage(file, bytes);
+    return ByteReader(imageBytes, "Symbol", static_cast<std::size_t>(imageBytes.data() - bytes.data()));
+}
+
+}  // namespace
+
+PictureSize CheckIco(std::span<const std::uint8_t> bytes) {
+    const ByteReader file(bytes, "Symbol");
+    const ByteReader image = ImageReader(bytes, file);
+    const IconLayout layout = ReadLayout(image);
+    // With a full palette every index the bits can hold names an entry.
+    if (!layout.palette.IsFull(layout.info.bitCount))
+        WalkPixels(layout, [&](std::size_t, unsigned index, bool) { layout.palette.Check(image, index); });
+    return PictureSize{static_cast<int>(layout.columns), static_cast<int>(layout.rows)};
+}
+
+Image DecodeCheckedIco(std::span<const std::uint8_t> bytes) {
+    const ByteReader file(bytes, "Symbol");
+    const ByteReader image = ImageReader(bytes, file);
+    const IconLayout layout = ReadLayout(image);
+    Image decoded;
+    decoded.width = static_cast<int>(layout.columns);
+    decoded.height = static_cast<int>(layout.rows);
+    decoded.pixels.resize(layout.columns * layout.rows);
+    WalkPixels(layout, [&](std::size_t at, unsigned index, bool transparent) {
+        const Pixel color = layout.palette[index];
+        decoded.pixels[at] = transparent ? (color & 0x00FFFFFF) : color;
+    });
     return decoded;
+}
+
+Image DecodeIco(std::span<const std::uint8_t> bytes) {
+    CheckIco(bytes);
+    return DecodeCheckedIco(bytes);
 }

@@ -11,3 +11,11 @@
 // EInvalidGraphic, naming the fault, for anything that is not a well-formed
 // icon of a supported kind (PNG-compressed images included).
 Image DecodeIco(std::span<const std::uint8_t> bytes);
+
+// Checks everything about an icon that DecodeIco checks without making its
+// pixels. Throws EInvalidGraphic as DecodeIco does.
+PictureSize CheckIco(std::span<const std::uint8_t> bytes);
+
+// DecodeIco for bytes CheckIco has passed: the palette indices are not
+// checked again (one it would have refused comes out transparent black).
+Image DecodeCheckedIco(std::span<const std::uint8_t> bytes);

@@ -16,6 +16,12 @@ constexpr std::uint8_t GreenOf(Pixel p) { return static_cast<std::uint8_t>(p >> 
 constexpr std::uint8_t BlueOf(Pixel p) { return static_cast<std::uint8_t>(p); }
 constexpr std::uint8_t AlphaOf(Pixel p) { return static_cast<std::uint8_t>(p >> 24); }
 
+// A picture's size in pixels, as its header gives it.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct Image {
     int width = 0;
     int height = 0;

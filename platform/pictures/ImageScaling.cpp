@@ -37,6 +37,9 @@ AxisTaps TapsFor(int from, int to) {
     return axis;
 }
 
+// Pixel `index` of a side stretched from `from` to `to` pixels by repetition.
+int StretchedToSource(int index, int from, int to) { return static_cast<int>(std::int64_t{index} * from / to); }
+
 }  // namespace
 
 Image StretchImageByRepetition(const Image& source, int width, int height) {
@@ -46,9 +49,9 @@ Image StretchImageByRepetition(const Image& source, int width, int height) {
     result.height = height;
     result.pixels.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const std::int64_t sy = std::int64_t{y} * source.height / height;
+        const int sy = StretchedToSource(y, source.height, height);
         for (int x = 0; x < width; ++x) {
-            const std::int64_t sx = std::int64_t{x} * source.width / width;
+            const int sx = StretchedToSource(x, source.width, width);
             result.pixels[static_cast<std::size_t>(y) * width + x] =
                 source.pixels[static_cast<std::size_t>(sy) * source.width + static_cast<std::size_t>(sx)];
         }
@@ -57,20 +60,28 @@ Image StretchImageByRepetition(const Image& source, int width, int height) {
 }
 
 Image ScaleImageByArea(const Image& source, int width, int height) {
+    return ScaleImageByArea(source, source.width, source.height, width, height);
+}
+
+Image ScaleImageByArea(const Image& source, int stretchedWidth, int stretchedHeight, int width, int height) {
     Image result;
-    if (source.IsEmpty() || width <= 0 || height <= 0) return result;
+    if (source.IsEmpty() || stretchedWidth <= 0 || stretchedHeight <= 0 || width <= 0 || height <= 0) return result;
     result.width = width;
     result.height = height;
     result.pixels.resize(static_cast<std::size_t>(width) * height);
-    const AxisTaps columns = TapsFor(source.width, width);
-    const AxisTaps rows = TapsFor(source.height, height);
+    // The taps name pixels of the stretched picture; each is the source
+    // pixel the stretch repeats there, so the stretch is never made.
+    AxisTaps columns = TapsFor(stretchedWidth, width);
+    AxisTaps rows = TapsFor(stretchedHeight, height);
+    for (Tap& tap : columns.taps) tap.index = StretchedToSource(tap.index, source.width, stretchedWidth);
+    for (Tap& tap : rows.taps) tap.index = StretchedToSource(tap.index, source.height, stretchedHeight);
 
     // One target row at a time: the rows of the source it covers are summed
     // across (not yet divided, so that nothing is rounded twice), weighted,
     // into the row's sums. Two rows of sums are all the memory it takes.
     std::vector<std::uint64_t> across(static_cast<std::size_t>(width) * 4);
     std::vector<std::uint64_t> sums(static_cast<std::size_t>(width) * 4);
-    const std::uint64_t total = std::uint64_t(source.width) * std::uint64_t(source.height);
+    const std::uint64_t total = std::uint64_t(stretchedWidth) * std::uint64_t(stretchedHeight);
     auto channel = [total](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + total / 2) / total); };
     for (int y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);

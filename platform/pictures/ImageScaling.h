@@ -15,3 +15,7 @@ Image StretchImageByRepetition(const Image& source, int width, int height);
 // `width` x `height` of at least 1 pixel; every channel, alpha included, is
 // averaged on its own. An empty source gives an empty image.
 Image ScaleImageByArea(const Image& source, int width, int height);
+// The same for `source` as StretchImageByRepetition shows it at
+// `stretchedWidth` x `stretchedHeight`, pixel for pixel, without making the
+// stretched picture.
+Image ScaleImageByArea(const Image& source, int stretchedWidth, int stretchedHeight, int width, int height);

@@ -49,7 +49,9 @@ struct WindowSettings {
     std::string applicationTitle;  // names the taskbar entry (window class, icon name)
     int clientWidth = 0;   // logical pixels: the one size the seam scales itself
     int clientHeight = 0;
-    const Image* icon = nullptr;  // may be null; the taskbar entry's for a window that carries it
+    // May be null; the taskbar entry's for a window that carries it. Read while the
+    // window opens: the seam keeps a copy of its own.
+    const Image* icon = nullptr;
     WindowHandle owner = 0;       // a dialog's owner; 0: none (an error box before the main window)
 };
 

@@ -54,7 +54,7 @@ TEST(Rendering, StartShowsThePhotoStretchedOverTheClientArea) {
     game.form().Counter->SetVisible(false);
     game.Settle();
     const Surface& canvas = game.form().Canvas();
-    const Image& photo = *game.form().Hintergr->Picture();
+    const Image& photo = game.form().Hintergr->Picture()->Pixels();
     ASSERT_EQ(photo.width, 480);
     ASSERT_EQ(photo.height, 342);
     for (int y = 0; y < 381; y += 7)
@@ -90,7 +90,7 @@ TEST(Rendering, ATrophyLiesBeneathATarget) {
     game.Settle();
     const Surface& canvas = game.form().Canvas();
     EXPECT_EQ(canvas.At(101, 101), kParcelGreen) << "the target's corner above the trophy";
-    const Image& candle = *trophy.Picture();
+    const Image& candle = trophy.Picture()->Pixels();
     EXPECT_EQ(canvas.At(110, 142), candle.At(10 * 129 / 25, 42 * 265 / 45) & 0xFFFFFF) << "the candle below the target";
     game.system.Click(105, 105);
     game.Settle();
@@ -141,7 +141,7 @@ TEST(Rendering, TheCounterStaysCentredAndIsCutAtBothSides) {
     const Box digits = Find(canvas, counter, Reddish);
     EXPECT_LE(digits.left, counter.left + 2) << "the wide count reaches the left edge";
     EXPECT_GE(digits.right, counter.right - 5) << "and the right edge";
-    const Image& photo = *game.form().Hintergr->Picture();
+    const Image& photo = game.form().Hintergr->Picture()->Pixels();
     for (int y = 0; y < counter.bottom; ++y)
         for (int x : {counter.left - 1, counter.right})
             ASSERT_EQ(canvas.At(x, y), photo.At(x * 480 / 565, y * 342 / 381) & 0xFFFFFF)

@@ -235,6 +235,7 @@ TEST(BmpDecoder, MalformedFilesAreRefusedWithTheirFault) {
          "Palettenindex 7 außerhalb"},
     };
     ExpectRefusedWithTheirFault(cases, [](const Bytes& bytes) { return DecodeBmp(bytes); });
+    ExpectRefusedWithTheirFault(cases, CheckAsAPicture(Picture::Format::Bitmap));
 }
 
 // Every cut of a valid file, and every header byte flipped, must either
@@ -249,4 +250,19 @@ TEST(BmpDecoder, CutAndFlippedFilesNeverCrash) {
     };
     for (const Bytes& file : files)
         ExpectCutsRefusedAndFlipsSafe(file, file.size(), [](const Bytes& bytes) { return DecodeBmp(bytes); });
+}
+
+// The check while the form is read and the decoding when the picture is
+// first shown go over the same data: they must never disagree.
+TEST(BmpDecoder, APictureIsRefusedWhenMadeExactlyWhenTheDecoderRefusesIt) {
+    const Bytes files[] = {
+        ThreeByTwo(),                                                           // palette entries missing
+        Write({2, 1, 8, 0, std::vector<std::uint32_t>(256, 0x123456), {0, 255, 0, 0}}),  // a full palette
+        Write({3, 2, 4, 0, kPalette, {0x12, 0x30, 0, 0, 0x32, 0x10, 0, 0}}),
+        Write({2, 1, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}}),
+        Rle8(kRleStream),
+    };
+    for (const Bytes& file : files)
+        ExpectCheckAgreesWithDecoder(file, file.size(), Picture::Format::Bitmap,
+                                     [](const Bytes& bytes) { return DecodeBmp(bytes); });
 }

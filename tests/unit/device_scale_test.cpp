@@ -93,10 +93,31 @@ TEST(ImageScaling, WholeScalesRepeatExactlyAndFractionalOnesBlendOnlyTheSeams) {
     EXPECT_EQ(stretched.pixels, (std::vector<Pixel>{kRed, kRed, kRed, kBlue, kBlue})) << "x * 2 / 5";
 }
 
+// A picture shown stretched is scaled from its own pixels, never from a
+// stretched copy: the result must be the copy's scaling, pixel for pixel.
+TEST(ImageScaling, ScalingAsStretchedEqualsScalingTheStretchedCopy) {
+    Image coded{5, 3, {}};
+    for (int i = 0; i < 15; ++i)
+        coded.pixels.push_back(MakePixel(static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(255 - i * 13),
+                                         static_cast<std::uint8_t>(i * i), static_cast<std::uint8_t>(255 - i)));
+    struct Case {
+        int stretchedWidth, stretchedHeight, width, height;
+    };
+    // Larger and smaller, at whole and fractional scales, as the trophies
+    // (the candle shrunk) and the photo (enlarged over the client) show it.
+    const Case cases[] = {{5, 3, 10, 6}, {7, 4, 14, 8}, {7, 4, 11, 6}, {3, 2, 6, 4}, {2, 5, 3, 8}, {13, 1, 13, 1}};
+    for (const Case& c : cases) {
+        const Image copy = StretchImageByRepetition(coded, c.stretchedWidth, c.stretchedHeight);
+        EXPECT_EQ(ScaleImageByArea(coded, c.stretchedWidth, c.stretchedHeight, c.width, c.height).pixels,
+                  ScaleImageByArea(copy, c.width, c.height).pixels)
+            << c.stretchedWidth << " x " << c.stretchedHeight << " to " << c.width << " x " << c.height;
+    }
+}
+
 TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
     ScaledPictures pictures;
-    const TPicture picture = std::make_shared<const Image>(TwoByOne());
-    EXPECT_EQ(&pictures.At(picture, Size{2, 1}, DeviceScale(1.0)), picture.get()) << "at 1 the picture itself";
+    const TPicture picture = MakePicture(TwoByOne());
+    EXPECT_EQ(&pictures.At(picture, Size{2, 1}, DeviceScale(1.0)), &picture->Pixels()) << "at 1 the picture itself";
     const Image& twice = pictures.At(picture, Size{2, 1}, DeviceScale(2.0));
     EXPECT_EQ(twice.width, 4);
     EXPECT_EQ(&pictures.At(picture, Size{2, 1}, DeviceScale(2.0)), &twice) << "kept, not scaled again";
@@ -110,13 +131,13 @@ TEST(ScaledPictures, EachPictureIsScaledOncePerScaleAndSize) {
     EXPECT_EQ(pictures.Count(), 3u);
     std::vector<TPicture> held;  // pictures still shown somewhere, so none goes for being unused
     for (int i = 0; i < 40; ++i) {
-        held.push_back(std::make_shared<const Image>(TwoByOne()));
+        held.push_back(MakePicture(TwoByOne()));
         pictures.At(held.back(), Size{2, 1}, DeviceScale(2.0));
     }
     // The bound as the drawing README states it, not as the code has it.
     EXPECT_EQ(pictures.Count(), 16u) << "bounded, and the bound in use";
-    const TPicture huge = std::make_shared<const Image>(TwoByOne());
-    EXPECT_EQ(&pictures.At(huge, Size{100000, 100000}, DeviceScale(2.0)), huge.get())
+    const TPicture huge = MakePicture(TwoByOne());
+    EXPECT_EQ(&pictures.At(huge, Size{100000, 100000}, DeviceScale(2.0)), &huge->Pixels())
         << "beyond the budget the picture is stretched as at 1";
     pictures.Clear();
     EXPECT_EQ(pictures.Count(), 0u);

@@ -160,6 +160,6 @@ TEST(FormReader, NamesAndResourcesAreFoundWithoutRegardToCase) {
     TTestForm* form = nullptr;
     application.CreateForm(form);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->Back->Picture()->width, 4);
+    EXPECT_EQ(form->Back->Picture()->Width(), 4);
 }
 }  // namespace

@@ -188,6 +188,7 @@ TEST(IcoDecoder, MalformedIconsAreRefusedWithTheirFault) {
          "Symbol: Palettenindex 8 außerhalb der Palette mit 8 Einträgen"},
     };
     ExpectRefusedWithTheirFault(cases, [](const Bytes& bytes) { return DecodeIco(bytes); });
+    ExpectRefusedWithTheirFault(cases, CheckAsAPicture(Picture::Format::Icon));
 }
 
 // Every cut of a valid icon, and every byte of its headers and palette
@@ -202,4 +203,16 @@ TEST(IcoDecoder, CutAndFlippedIconsNeverCrash) {
         const std::size_t headers = kImageAt + 40 + 64;
         ExpectCutsRefusedAndFlipsSafe(file, headers, [](const Bytes& bytes) { return DecodeIco(bytes); });
     }
+}
+
+// The check while the form is read and the decoding when the icon is first
+// shown go over the same data: they must never disagree.
+TEST(IcoDecoder, AnIconIsRefusedWhenMadeExactlyWhenTheDecoderRefusesIt) {
+    const Bytes files[] = {
+        ThirtyTwo(),
+        Write({3, 1, 8, {0x111111, 0x222222, 0x333333}, {2, 0, 1, 0}, {0x40, 0, 0, 0}}),
+    };
+    for (const Bytes& file : files)
+        ExpectCheckAgreesWithDecoder(file, kImageAt + 40 + 64, Picture::Format::Icon,
+                                     [](const Bytes& bytes) { return DecodeIco(bytes); });
 }

@@ -115,7 +115,7 @@ TEST_P(PictureCentre, PlacesThePictureAndCutsItAtTheControl) {
     for (int row = 0; row < kCodedHeight; ++row)
         for (int column = 0; column < kCodedWidth; ++column) coded.pixels.push_back(0xFF000000 | CodedPixel(column, row));
     TImage& upper = *app.form->Upper;
-    upper.SetPicture(std::make_shared<const Image>(std::move(coded)));
+    upper.SetPicture(MakePicture(std::move(coded)));
     upper.SetCenter(true);
     upper.SetBounds(60, 60, c.width, c.height);  // on the form's green, clear of the others
     app.Settle();

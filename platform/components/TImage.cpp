@@ -64,7 +64,7 @@ void TImage::Paint(Surface& surface, const Rect& clip) {
     if (scale.IsWhole()) {
         // Every logical pixel is a square of device pixels: drawn straight
         // from the picture's own pixels, with no enlarged copy to keep.
-        surface.DrawImage(*picture_, scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())),
+        surface.DrawImage(picture_->Pixels(), scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())),
                           static_cast<int>(scale.Factor()));
         return;
     }

@@ -1,5 +1,5 @@
 // The game's pictures are decoded when first shown, not when the form is
-// read, and at a device scale held in one form: the scaled one.
+// read, and held in one form per device scale.
 #include <gtest/gtest.h>
 
 #include "BmpDecoder.h"
@@ -26,13 +26,21 @@ TEST(Pictures, TheStartScreenDecodesNoneOfThePicturesItDoesNotShow) {
     EXPECT_EQ(form.Hintergr->Picture()->Pixels().pixels, DecodeBmp(Resource("wohnzimmer.bmp")).pixels);
 }
 
-TEST(Pictures, AtScaleTwoTheRoundKeepsOnlyTheScaledPhoto) {
-    Game game(OnScreen{2.0});
-    game.Click(*game.form().Start);
-    const TPicture& photo = game.form().Hintergr->Picture();
-    EXPECT_FALSE(photo->HasPixels()) << "the 1x photo is let go of once its scaled form is drawn";
-    EXPECT_EQ(photo->Pixels().pixels, DecodeBmp(Resource("wohnzimmer.bmp")).pixels)
-        << "and decoded again, the same, when it is needed";
+// One form of the photo per scale: at a whole-number scale its own pixels,
+// drawn in squares (no enlarged copy); at a fractional one the scaled copy,
+// the 1x let go of and decoded again, the same, when it is needed.
+TEST(Pictures, EachScaleKeepsThePhotoInOneForm) {
+    struct Case {
+        double scale;
+        bool keepsOwnPixels;
+    };
+    for (const Case c : {Case{2.0, true}, Case{3.0, true}, Case{1.5, false}, Case{1.25, false}}) {
+        Game game(OnScreen{c.scale});
+        game.Click(*game.form().Start);
+        const TPicture& photo = game.form().Hintergr->Picture();
+        EXPECT_EQ(photo->HasPixels(), c.keepsOwnPixels) << "at " << c.scale;
+        EXPECT_EQ(photo->Pixels().pixels, DecodeBmp(Resource("wohnzimmer.bmp")).pixels) << "at " << c.scale;
+    }
 }
 
 // Scaled from the 1x decoded when first shown, the photo and the candles at

@@ -115,7 +115,9 @@ declare -A title=([game]=Kistenflitz [base]=kf-bare-baseline [base-nc]=kf-bare-b
 # program's window goes, the game centres its own).
 command_of() {
     case "$1" in
-        game) echo "$game" --scale "$2" ;;
+        # At scale 1 as a desktop starts it, without options: the game then
+        # reads Xft.dpi itself, which is part of its start.
+        game) if [[ $2 == 1 ]]; then echo "$game"; else echo "$game" --scale "$2"; fi ;;
         base) echo "$bare" "$2" "$3" 0 ;;
         base-nc) echo env XCOMPOSEFILE=/dev/null "$bare" "$2" "$3" 0 ;;
         xlib) echo "$xlib" "$2" "$3" 0 ;;

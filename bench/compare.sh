@@ -163,7 +163,10 @@ echo "Start to first frame, median of $startups start-ups"
 # The processor time is read the moment the probe has seen the frame.
 for _ in $(seq "$startups"); do
     for name in "${programs[@]}"; do
-        read -r pid ms < <(launch "$name"); pids+=("$pid")
+        pid=
+        read -r pid ms < <(launch "$name") || true
+        [[ -n ${pid:-} ]] || { echo "compare.sh: $name showed no first frame" >&2; exit 1; }
+        pids+=("$pid")
         cpu_ms "$pid" >>"$tmp/cpu-start-$name"; echo >>"$tmp/cpu-start-$name"
         echo "$ms" >>"$tmp/start-$name"
         stop "$pid"
@@ -196,6 +199,7 @@ for name in "${programs[@]}"; do
     trace="$keep/xtrace-$name.txt"
     rm -f "$trace"
     fake_display
+    pid=
     read -r pid _ < <(launch "$name" "$scale" 0 xtrace -n -o "$trace" -d "$DISPLAY" -D "$fake" -- \
         2>"$keep/xtrace-$name.log") || true
     [[ -n $pid ]] || { echo "compare.sh: no frame of $name under xtrace: $(cat "$keep/xtrace-$name.log")" >&2; exit 1; }
@@ -218,7 +222,10 @@ for server in 0 1; do
     width=${screen[server]%x*}
     for name in "${round_programs[@]}"; do
         x=0; [[ $name == base-nc ]] && x=$((width - $(scaled 565 "$s")))
-        read -r pid _ < <(DISPLAY="${display[server]}" launch "$name" "$s" "$x"); pids+=("$pid")
+        pid=
+        read -r pid _ < <(DISPLAY="${display[server]}" launch "$name" "$s" "$x") || true
+        [[ -n $pid ]] || { echo "compare.sh: $name at scale $s showed no first frame" >&2; exit 1; }
+        pids+=("$pid")
         pid_of[$name.$server]=$pid
         window_of[$name.$server]=$(DISPLAY="${display[server]}" xdotool search --sync --pid "$pid" | head -n 1)
     done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game side by side with the bare SDL baseline (bench/bare_baseline.cpp)
-# and the bare Xlib floor (bench/bare_xlib.cpp) in one private Xvfb without a
-# window manager, and prints what the game costs as a ratio of each: start to
+# and the bare Xlib floor (bench/bare_xlib.cpp) in private Xvfb servers without
+# a window manager, and prints what the game costs as a ratio of each: start to
 # first frame (wall clock and processor time), X round trips and connections
 # before the first frame, peak memory (VmHWM) after a round at the scale
 # asked for and at scale 2, CPU over a 30-s round, system calls per second on
@@ -14,13 +14,13 @@
 #     --startups N  start-ups per program for the medians (5)
 #     --scale S     the device scale of the main comparison (1), as on a
 #                   desktop at S * 100 %; the peak-memory row at scale 2 is
-#                   always measured beside it, on a second screen
+#                   always measured beside it, on a second server
 #     --cpus LIST   pins every program to these cores (taskset -c, e.g. 0,1)
 #     --trips       also prints, per program, the requests each round trip
 #                   before the first frame waited for
 # The system calls by name and the round trips per program are kept in
 # build/default/bench/compare/. Installs what it needs (Xvfb, xdotool,
-# strace, xtrace) from tools/install-deps.sh; takes about a minute and a half.
+# strace, xtrace) from tools/install-deps.sh; takes about two minutes.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -35,7 +35,7 @@ while (($#)); do
         --scale) scale=${2:?--scale needs a number}; shift ;;
         --cpus) cpus=${2:?--cpus needs a list of cores, e.g. 0,1}; shift ;;
         --trips) show_trips=1 ;;
-        -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) awk 'NR > 1 && !/^#/ {exit} NR > 1 {sub(/^# ?/, ""); print}' "$0"; exit 0 ;;
         *) echo "compare.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
     esac
     shift

@@ -28,7 +28,7 @@ while (($#)); do
         --game) game=${2:?--game needs a program}; shift ;;
         --env) envs+=("${2:?--env needs NAME=VALUE}"); shift ;;
         --) shift; break ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) awk 'NR > 1 && !/^#/ {exit} NR > 1 {sub(/^# ?/, ""); print}' "$0"; exit 0 ;;
         *) echo "profile-start.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
     esac
     shift

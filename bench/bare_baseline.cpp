@@ -4,7 +4,8 @@
 // once at start; a click starts the "round", in which a 50 x 37 rectangle
 // jumps once a second (old and new place pushed in one update). With a scale
 // S as its argument every size is S times as large: the game's window at the
-// same device scale. A stand-alone comparison program: it includes SDL
+// same device scale; X and Y after it place the window (the top left
+// otherwise). A stand-alone comparison program: it includes SDL
 // directly and shares no code with the game.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -53,8 +54,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kf_bare_baseline: %s\n", SDL_GetError());
         return 1;
     }
-    // At the top left, clear of the centred game that runs beside it.
-    SDL_Window* window = SDL_CreateWindow("kf-bare-baseline", 0, 0, kWidth, kHeight, 0);
+    // At the top left by default, clear of the centred game that runs beside it.
+    const int x = argc > 3 ? std::atoi(argv[2]) : 0;
+    const int y = argc > 3 ? std::atoi(argv[3]) : 0;
+    SDL_Window* window = SDL_CreateWindow("kf-bare-baseline", x, y, kWidth, kHeight, 0);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     const std::string file = FontFile("Comic Sans MS");
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), scaled(32));

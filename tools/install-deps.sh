@@ -24,14 +24,15 @@ KF_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db
 # steered with wmctrl (x11-utils has xprop and xwininfo, x11-xserver-utils
 # xrdb for a dense desktop's Xft.dpi); benchmarks build
 # when Google Benchmark is there, and bench/compare.sh counts system calls
-# with strace beside a bare SDL2 + SDL2_ttf program; the fuzz targets need
+# with strace and X round trips with xtrace beside a bare SDL2 + SDL2_ttf
+# program (bench/profile-start.sh profiles the start with valgrind); the fuzz targets need
 # clang with its libFuzzer runtime; weston (on its X11 back end) is the
 # nested Wayland compositor, where libdecor's cairo plugin draws the title
 # bar as on a desktop.
 KF_TEST_PACKAGES=(
     "${KF_BUILD_PACKAGES[@]}" "${KF_RUNTIME_PACKAGES[@]}" "${KF_PACKAGING_PACKAGES[@]}"
     libbenchmark-dev libsdl2-ttf-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm
-    wmctrl strace
+    wmctrl strace xtrace valgrind
     clang libclang-rt-14-dev weston libdecor-0-plugin-1-cairo
 )
 # The Windows program: cross-compiled with mingw-w64 (windres for its

@@ -14,11 +14,12 @@ expect() {  # expect WHAT EXPECTED GOT
 
 # Round trips: two set-ups; a pipelined pair answered together is one wait;
 # an event between replies changes nothing; another connection's request
-# does not end a run; the count stops at the first PutImage.
-expect "round trips and connections" "7 2" \
+# does not end a run; an answer that comes while the client goes on sending
+# is no wait of its own; the count stops at the first PutImage.
+expect "round trips and connections" "8 2" \
     "$(awk -f "$here/round_trips.awk" "$here/testdata/xtrace-sample.txt" | head -n 1)"
 expect "the waits by request" \
-    "000  set-up (the server's greeting)|000  QueryExtension(name='BIG-REQUESTS')|000  GetWindowAttributes GetGeometry|001  set-up (the server's greeting)|001  GetProperty(property=0x17(\"RESOURCE_MANAGER\"))|000  InternAtom(name='WM_PROTOCOLS')|000  InternAtom(name='WM_DELETE_WINDOW')" \
+    "000  set-up (the server's greeting)|000  QueryExtension(name='BIG-REQUESTS')|000  GetWindowAttributes GetGeometry|001  set-up (the server's greeting)|001  GetProperty(property=0x17(\"RESOURCE_MANAGER\"))|000  InternAtom(name='WM_PROTOCOLS')|000  InternAtom(name='WM_DELETE_WINDOW')|000  InternAtom(name='_MOTIF_WM_HINTS') QueryExtension(name='MIT-SHM')" \
     "$(awk -v list=1 -f "$here/round_trips.awk" "$here/testdata/xtrace-sample.txt" | tail -n +2 | sed 's/^  //' | paste -sd'|')"
 
 # The profile's split: call costs are not self costs; compressed names are

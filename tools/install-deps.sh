@@ -9,7 +9,7 @@
 # fonttools.
 KF_BUILD_PACKAGES=(
     cmake make g++ pkg-config
-    libsdl2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libx11-dev fonts-dejavu-core fonttools
+    libsdl2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libx11-dev libx11-xcb-dev fonts-dejavu-core fonttools
     googletest libgtest-dev
 )
 # Running it: fontconfig finds the fonts, Comic Neue stands in for the

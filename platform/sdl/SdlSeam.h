@@ -78,6 +78,9 @@ private:
         // window shows with it, in the same moment as it maps.
         bool revealed = false;
         const Surface* firstFrame = nullptr;
+        // The main window's border hints, asked for when it was made and set
+        // as it first shows.
+        bool fixedBorderPending = false;
         // Wayland: the window's own renderer and the texture of the form's
         // pixels at the output's density. The window is sized in the
         // compositor's points: pointScale points per logical pixel (the

@@ -70,7 +70,8 @@ WindowHandle SdlSeam::OpenWindow(const WindowSettings& settings) {
         if (owner) SDL_SetWindowModalFor(window, owner);
         X11MarkAsDialog(window, owner);
     } else {
-        X11SetFixedBorderWithMaximise(window);
+        X11AskAheadForFixedBorder(window);
+        record.fixedBorderPending = true;
     }
     if (!owner) X11SetIconName(window, settings.applicationTitle);
     windows_.push_back(record);
@@ -82,6 +83,7 @@ WindowHandle SdlSeam::OpenWindow(const WindowSettings& settings) {
 FrameExtents SdlSeam::RevealWindow(WindowHandle handle) {
     Window* record = Find(handle);
     if (!record) return {};
+    if (std::exchange(record->fixedBorderPending, false)) X11SetFixedBorderWithMaximise(record->window);
     SDL_ShowWindow(record->window);
     record->revealed = true;
     // The picture the form painted ahead goes out with the map, before the

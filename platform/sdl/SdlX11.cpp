@@ -8,17 +8,20 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,11 +57,10 @@ constexpr unsigned long kMwmDecorMenu = 1L << 4;
 constexpr unsigned long kMwmDecorMinimize = 1L << 5;
 constexpr unsigned long kMwmDecorMaximize = 1L << 6;
 
-void SetMotifHints(const X11Handle& x11, unsigned long functions, unsigned long decorations) {
+void SetMotifHints(const X11Handle& x11, Atom motif, unsigned long functions, unsigned long decorations) {
     // flags, functions, decorations, input mode, status: format 32 means longs.
     const long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations),
                            static_cast<long>(functions), static_cast<long>(decorations), 0, 0};
-    const Atom motif = AtomNamed(x11.display, "_MOTIF_WM_HINTS");
     XChangeProperty(x11.display, x11.window, motif, motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
 }
@@ -147,12 +149,41 @@ int EndWithTheDisplay(Display*) {
 
 }  // namespace
 
+namespace {
+// The Motif hints' atom for the window that asked ahead: asked for through
+// xcb, which waits for no reply, so that the answer comes with the reply to
+// the next request SDL waits for (making the window's pixels) and costs no
+// round trip of its own.
+Display* askingDisplay = nullptr;
+xcb_intern_atom_cookie_t motifCookie{};
+
+// The atom asked for ahead on `display`, or asked for now.
+Atom MotifAtom(Display* display) {
+    if (display != askingDisplay) return AtomNamed(display, "_MOTIF_WM_HINTS");
+    askingDisplay = nullptr;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(XGetXCBConnection(display), motifCookie, nullptr);
+    const Atom atom = reply ? reply->atom : None;
+    std::free(reply);
+    return atom;
+}
+}  // namespace
+
+void X11AskAheadForFixedBorder(SDL_Window* window) {
+    const X11Handle x11 = HandleOf(window);
+    if (!x11 || askingDisplay) return;
+    static constexpr char kName[] = "_MOTIF_WM_HINTS";
+    motifCookie = xcb_intern_atom(XGetXCBConnection(x11.display), 0, sizeof kName - 1, kName);
+    askingDisplay = x11.display;
+}
+
 void X11SetFixedBorderWithMaximise(SDL_Window* window) {
     const X11Handle x11 = HandleOf(window);
     if (!x11) return;
+    const Atom motif = MotifAtom(x11.display);
+    if (motif == None) return;
     // Without the resize function and the resize handles; SDL's resizable
     // window has no fixed size hints, which would forbid maximising.
-    SetMotifHints(x11, kFixedBorderFunctions, kFixedBorderDecorations);
+    SetMotifHints(x11, motif, kFixedBorderFunctions, kFixedBorderDecorations);
     XFlush(x11.display);
 }
 
@@ -183,7 +214,8 @@ bool X11KeepMaximiseOffered(SDL_Window* window) {
         hints->base_width = width;
         hints->base_height = height;
         hints->width_inc = hints->height_inc = kUnreachableResizeStep;
-        SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
+        SetMotifHints(x11, AtomNamed(x11.display, "_MOTIF_WM_HINTS"), kFixedBorderFunctions | kMwmFuncResize,
+                      kFixedBorderDecorations);
     }
     XSetWMNormalHints(x11.display, x11.window, hints);
     XFree(hints);
@@ -216,7 +248,8 @@ void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner) {
     XChangeProperty(box.display, box.window, AtomNamed(box.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
     // A box is confirmed, not resized, minimised or maximised.
-    SetMotifHints(box, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
+    SetMotifHints(box, AtomNamed(box.display, "_MOTIF_WM_HINTS"), kMwmFuncMove | kMwmFuncClose,
+                  kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
     XFlush(box.display);
 }
 

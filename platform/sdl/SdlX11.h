@@ -12,7 +12,10 @@ union SDL_Event;
 
 // A fixed border that still offers maximise: for a window SDL created
 // resizable, the window manager offers move, minimise, maximise and close,
-// but no dragging of the edges. Call before the window is first shown.
+// but no dragging of the edges. Call before the window is first shown;
+// X11AskAheadForFixedBorder, called when the window is made, lets the
+// answer to what this asks the server come with other replies meanwhile.
+void X11AskAheadForFixedBorder(SDL_Window* window);
 void X11SetFixedBorderWithMaximise(SDL_Window* window);
 // Call once the window is shown: its size hints keep it at least at its
 // size under every window manager; where the window manager offers no

@@ -63,9 +63,15 @@ void TImage::Paint(Surface& surface, const Rect& clip) {
     const Rect shown = PictureRect();
     if (scale.IsWhole()) {
         // Every logical pixel is a square of device pixels: drawn straight
-        // from the picture's own pixels, with no enlarged copy to keep.
-        surface.DrawImage(picture_->Pixels(), scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())),
-                          static_cast<int>(scale.Factor()));
+        // from the picture's own pixels, with no enlarged copy to keep, and
+        // a 256-colour bitmap from its stored rows, with no decoded one.
+        const Rect target = scale.ToDevice(shown);
+        const Rect visible = Intersect(clip, scale.ToDevice(BoundsRect()));
+        const int block = static_cast<int>(scale.Factor());
+        if (const IndexedPixels* stored = picture_->StoredRows())
+            surface.DrawImage(*stored, target, visible, block);
+        else
+            surface.DrawImage(picture_->Pixels(), target, visible, block);
         return;
     }
     surface.DrawImage(Parent()->ScaledPicture(picture_, Size{shown.Width(), shown.Height()}),

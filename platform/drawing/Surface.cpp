@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 Surface::Surface(const Surface& other) { *this = other; }
 
@@ -39,11 +40,17 @@ void Surface::Fill(const Rect& area, std::uint32_t rgb, const Rect& clip) {
     }
 }
 
-void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip, int block) {
-    if (image.IsEmpty() || target.IsEmpty() || block < 1) return;
-    const Rect r = Intersect(Intersect(target, clip), Bounds());
+namespace {
+
+// The mapping both kinds of picture are drawn with: each destination pixel
+// shows the source pixel its cell names, `pixel(row, column)` giving it.
+template <class Source, class PixelOf>
+void DrawMapped(Surface& surface, std::vector<int>& columnMap, const Source& source, const Rect& target,
+                const Rect& clip, int block, PixelOf pixel) {
+    if (source.IsEmpty() || target.IsEmpty() || block < 1) return;
+    const Rect r = Intersect(Intersect(target, clip), surface.Bounds());
     if (r.IsEmpty()) return;
-    // The grid the image is stretched to: a cell per `block` pixels.
+    // The grid the picture is stretched to: a cell per `block` pixels.
     const std::int64_t tw = std::max<std::int64_t>(target.Width() / block, 1);
     const std::int64_t th = std::max<std::int64_t>(target.Height() / block, 1);
 
@@ -52,16 +59,16 @@ void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip
     // stepping the quotient and its remainder cell by cell: no division per
     // pixel. The map's storage is kept, so a repaint allocates nothing once
     // it has drawn its widest picture.
-    columnMap_.resize(static_cast<std::size_t>(r.Width()));
-    const std::int64_t step = image.width / tw;
-    const std::int64_t stepRemainder = image.width % tw;
+    columnMap.resize(static_cast<std::size_t>(r.Width()));
+    const std::int64_t step = source.width / tw;
+    const std::int64_t stepRemainder = source.width % tw;
     const std::int64_t firstCell = (r.left - target.left) / block;
-    const std::int64_t first = firstCell * std::int64_t{image.width};
+    const std::int64_t first = firstCell * std::int64_t{source.width};
     std::int64_t column = first / tw;
     std::int64_t remainder = first % tw;
     int inCell = static_cast<int>((r.left - target.left) % block);
-    for (int& mapped : columnMap_) {
-        mapped = static_cast<int>(std::min<std::int64_t>(column, image.width - 1));
+    for (int& mapped : columnMap) {
+        mapped = static_cast<int>(std::min<std::int64_t>(column, source.width - 1));
         if (++inCell < block) continue;
         inCell = 0;
         column += step;
@@ -72,16 +79,29 @@ void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip
         }
     }
 
-    const int* map = columnMap_.data();
+    const int* map = columnMap.data();
     for (int y = r.top; y < r.bottom; ++y) {
         // Source row of the destination row's cell: rows are repeated or
         // dropped, never mixed.
         const std::int64_t cellRow = (y - target.top) / block;
-        const int sy = static_cast<int>(std::min<std::int64_t>(cellRow * image.height / th, image.height - 1));
-        const Pixel* src = image.pixels.data() + static_cast<std::size_t>(sy) * image.width;
-        std::uint32_t* row = Row(y) + r.left;
-        for (int i = 0, n = r.Width(); i < n; ++i) row[i] = src[map[i]] & 0x00FFFFFFu;
+        const int sy = static_cast<int>(std::min<std::int64_t>(cellRow * source.height / th, source.height - 1));
+        std::uint32_t* row = surface.Row(y) + r.left;
+        for (int i = 0, n = r.Width(); i < n; ++i) row[i] = pixel(sy, map[i]) & 0x00FFFFFFu;
     }
+}
+
+}  // namespace
+
+void Surface::DrawImage(const Image& image, const Rect& target, const Rect& clip, int block) {
+    const Pixel* pixels = image.pixels.data();
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    DrawMapped(*this, columnMap_, image, target, clip, block,
+               [pixels, width](int y, int x) { return pixels[static_cast<std::size_t>(y) * width + x]; });
+}
+
+void Surface::DrawImage(const IndexedPixels& image, const Rect& target, const Rect& clip, int block) {
+    DrawMapped(*this, columnMap_, image, target, clip, block,
+               [&image](int y, int x) { return image.colors[image.Row(y)[x]]; });
 }
 
 void Surface::Blend(int x, int y, std::uint32_t rgb, std::uint8_t coverage) {

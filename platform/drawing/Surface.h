@@ -40,6 +40,8 @@ public:
     // of k) and each k x k cell shows one pixel of the image as stretched to
     // the grid: a picture at a whole-number scale, drawn from its own pixels.
     void DrawImage(const Image& image, const Rect& target, const Rect& clip, int block = 1);
+    // The same for a 256-colour picture drawn from its stored rows.
+    void DrawImage(const IndexedPixels& image, const Rect& target, const Rect& clip, int block = 1);
     // Blends one pixel of `rgb` with coverage 0..255 (text rendering).
     void Blend(int x, int y, std::uint32_t rgb, std::uint8_t coverage);
 

@@ -293,6 +293,25 @@ Image DecodeCheckedBmp(std::span<const std::uint8_t> bytes) {
     return store.Take();
 }
 
+bool StoredBmpRows(std::span<const std::uint8_t> bytes, std::array<Pixel, 256>& colors, IndexedPixels& rows) {
+    const ByteReader reader(bytes, "Bitmap");
+    const BitmapLayout layout = ReadLayout(reader);
+    if (layout.bitCount != 8 || layout.compression != kUncompressed) return false;
+    const std::size_t width = static_cast<std::size_t>(layout.width);
+    const std::size_t stride = (width + 3) / 4 * 4;
+    const std::size_t height = static_cast<std::size_t>(layout.height);
+    const auto data = reader.Bytes(layout.pixelOffset, stride * height, "Pixelzeilen");
+    for (unsigned index = 0; index < colors.size(); ++index) colors[index] = layout.palette[index];
+    rows.width = layout.width;
+    rows.height = layout.height;
+    rows.colors = colors.data();
+    // Rows are stored bottom row first unless the height was negative.
+    const auto step = static_cast<std::ptrdiff_t>(stride);
+    rows.rowStep = layout.topDown ? step : -step;
+    rows.rows = layout.topDown ? data.data() : data.data() + (height - 1) * stride;
+    return true;
+}
+
 Image DecodeBmp(std::span<const std::uint8_t> bytes) {
     CheckBmp(bytes);
     return DecodeCheckedBmp(bytes);

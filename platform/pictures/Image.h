@@ -1,6 +1,7 @@
 // A decoded picture: straight 32-bit pixels, top row first. No system types.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,21 @@ constexpr std::uint8_t AlphaOf(Pixel p) { return static_cast<std::uint8_t>(p >> 
 struct PictureSize {
     int width = 0;
     int height = 0;
+};
+
+// A 256-colour picture as its bitmap stores it: a byte per pixel naming a
+// colour of its table, read where the bytes lie (the program's embedded
+// resources), never copied. Row y starts at rows + y * rowStep.
+struct IndexedPixels {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* rows = nullptr;
+    std::ptrdiff_t rowStep = 0;
+    const Pixel* colors = nullptr;  // 256 entries
+
+    const std::uint8_t* Row(int y) const { return rows + static_cast<std::ptrdiff_t>(y) * rowStep; }
+    Pixel At(int x, int y) const { return colors[Row(y)[x]]; }
+    bool IsEmpty() const { return width == 0 || height == 0; }
 };
 
 struct Image {

@@ -22,6 +22,15 @@ const Image& Picture::Pixels() const {
     return pixels_;
 }
 
+const IndexedPixels* Picture::StoredRows() const {
+    if (!rowsLooked_) {
+        rowsLooked_ = true;
+        // The bytes passed the check when the picture was made.
+        hasRows_ = format_ == Format::Bitmap && !source_.empty() && StoredBmpRows(source_, colors_, rows_);
+    }
+    return hasRows_ ? &rows_ : nullptr;
+}
+
 void Picture::ReleasePixels() const {
     if (source_.empty() || !decoded_) return;
     std::vector<Pixel>().swap(pixels_.pixels);

@@ -5,6 +5,7 @@
 // icon) and kept. The pictures a start does not show cost no decoding.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,6 +30,10 @@ public:
     // reference holds until ReleasePixels.
     const Image& Pixels() const;
     bool HasPixels() const { return decoded_; }
+    // A 256-colour bitmap's own stored rows, for drawing at the picture's
+    // pixels' own grain (a whole-number scale): no decoded copy is made.
+    // Null for pictures of any other kind.
+    const IndexedPixels* StoredRows() const;
     // Lets go of the pixels of a picture that can decode them again (one
     // made from a resource), for one kept in another form, e.g. scaled to
     // the window's device scale. The next Pixels() decodes again.
@@ -40,4 +45,9 @@ private:
     PictureSize size_;
     mutable Image pixels_;
     mutable bool decoded_ = false;
+    // The stored rows, looked at once: none, or the rows and their colours.
+    mutable bool rowsLooked_ = false;
+    mutable bool hasRows_ = false;
+    mutable IndexedPixels rows_;
+    mutable std::array<Pixel, 256> colors_{};
 };

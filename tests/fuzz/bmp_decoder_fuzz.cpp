@@ -1,6 +1,7 @@
 // Fuzzes the bitmap decoder as the program uses it: the check when the
 // form is read either refuses with EInvalidGraphic or passes a bitmap whose
-// pixels, decoded when first shown, match its size, all opaque; nothing else.
+// pixels, decoded when first shown, match its size, all opaque, and whose
+// stored rows, where it has them, show the same; nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FuzzFinding("a bitmap decoded to a picture whose pixels do not match its size");
             for (const Pixel pixel : image.pixels)
                 if (AlphaOf(pixel) != 0xFF) FuzzFinding("a bitmap pixel came out transparent");
+            // Stored rows, where it has them, lie within the bytes (the
+            // sanitizer sees every read) and show the decoded pixels.
+            if (const IndexedPixels* rows = picture.StoredRows()) {
+                if (rows->width != image.width || rows->height != image.height)
+                    FuzzFinding("a bitmap's stored rows do not match its size");
+                for (int y = 0; y < rows->height; ++y)
+                    for (int x = 0; x < rows->width; ++x)
+                        if (rows->At(x, y) != image.At(x, y)) FuzzFinding("a bitmap's stored rows show other pixels");
+            }
         } catch (const Exception&) {
             FuzzFinding("a bitmap the check passed was refused when decoded");
         }

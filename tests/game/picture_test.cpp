@@ -21,25 +21,24 @@ TEST(Pictures, TheStartScreenDecodesNoneOfThePicturesItDoesNotShow) {
     EXPECT_EQ(form.Hintergr->Picture()->Height(), 342);
 
     game.Click(*form.Start);
-    EXPECT_TRUE(form.Hintergr->Picture()->HasPixels()) << "the round shows the photo";
-    EXPECT_TRUE(game.ShownTarget().Picture()->HasPixels()) << "and the parcel";
+    EXPECT_TRUE(game.ShownTarget().Picture()->HasPixels()) << "the round shows the parcel, decoded";
+    EXPECT_FALSE(form.Hintergr->Picture()->HasPixels())
+        << "and the photo, a 256-colour bitmap, straight from its stored rows";
+    ASSERT_NE(form.Hintergr->Picture()->StoredRows(), nullptr);
     EXPECT_EQ(form.Hintergr->Picture()->Pixels().pixels, DecodeBmp(Resource("wohnzimmer.bmp")).pixels);
 }
 
-// One form of the photo per scale: at a whole-number scale its own pixels,
-// drawn in squares (no enlarged copy); at a fractional one the scaled copy,
-// the 1x let go of and decoded again, the same, when it is needed.
+// One form of the photo per scale, and never a decoded 1x copy beside it:
+// at a whole-number scale its stored rows, drawn in squares; at a
+// fractional one the scaled copy, the 1x let go of and decoded again, the
+// same, when it is needed.
 TEST(Pictures, EachScaleKeepsThePhotoInOneForm) {
-    struct Case {
-        double scale;
-        bool keepsOwnPixels;
-    };
-    for (const Case c : {Case{2.0, true}, Case{3.0, true}, Case{1.5, false}, Case{1.25, false}}) {
-        Game game(OnScreen{c.scale});
+    for (const double scale : {1.0, 2.0, 3.0, 1.5, 1.25}) {
+        Game game(OnScreen{scale});
         game.Click(*game.form().Start);
         const TPicture& photo = game.form().Hintergr->Picture();
-        EXPECT_EQ(photo->HasPixels(), c.keepsOwnPixels) << "at " << c.scale;
-        EXPECT_EQ(photo->Pixels().pixels, DecodeBmp(Resource("wohnzimmer.bmp")).pixels) << "at " << c.scale;
+        EXPECT_FALSE(photo->HasPixels()) << "at " << scale;
+        EXPECT_EQ(photo->Pixels().pixels, DecodeBmp(Resource("wohnzimmer.bmp")).pixels) << "at " << scale;
     }
 }
 

@@ -2,6 +2,7 @@
 // files, and malformed files that must be refused with a message, never a crash.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -106,6 +107,35 @@ TEST(BmpDecoder, UncompressedRowsAreStoredBottomUpAndPadded) {
 
 TEST(BmpDecoder, NegativeHeightMeansTopDown) {
     ExpectRows(DecodeBmp(ThreeByTwo(-2)), {{0, 1, 2}, {3, 2, 1}});
+}
+
+// A 256-colour bitmap without compression can be drawn from its stored
+// rows: they show its decoded pixels, bottom-up or top-down. Every other
+// kind has no such rows.
+TEST(BmpDecoder, StoredRowsOfAnUncompressed256ColourBitmapShowItsPixels) {
+    for (const std::int32_t height : {2, -2}) {
+        const Bytes file = ThreeByTwo(height);
+        std::array<Pixel, 256> colors{};
+        IndexedPixels rows;
+        ASSERT_TRUE(StoredBmpRows(file, colors, rows)) << "height " << height;
+        const Image decoded = DecodeBmp(file);
+        ASSERT_EQ(rows.width, decoded.width);
+        ASSERT_EQ(rows.height, decoded.height);
+        for (int y = 0; y < decoded.height; ++y)
+            for (int x = 0; x < decoded.width; ++x)
+                EXPECT_EQ(rows.At(x, y), decoded.At(x, y)) << "height " << height << " at (" << x << ", " << y << ")";
+    }
+    const Bytes others[] = {
+        Write({3, 2, 4, 0, kPalette, {0x12, 0x30, 0xEE, 0xEE, 0x32, 0x10, 0xEE, 0xEE}}),
+        Write({1, 1, 24, 0, {}, {1, 2, 3, 0}}),
+        Rle8(kRleStream),
+    };
+    for (const Bytes& file : others) {
+        std::array<Pixel, 256> colors{};
+        IndexedPixels rows;
+        EXPECT_FALSE(StoredBmpRows(file, colors, rows));
+        EXPECT_EQ(rows.rows, nullptr);
+    }
 }
 
 TEST(BmpDecoder, LargerInfoHeaderIsSkippedByItsSize) {

@@ -77,9 +77,21 @@ int ClampToInt(std::int64_t value) {
 
 void BlendLine(Surface& surface, const Rect& area, const Rect& lineRect, const std::uint8_t* coverage,
                std::uint32_t rgb) {
-    for (int y = area.top; y < area.bottom; ++y) {
+    // Surface::Blend's rule, with the bounds checked once for the area
+    // rather than at every pixel: most of a line's box is not covered at all.
+    const Rect r = Intersect(area, surface.Bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
         const std::uint8_t* row = coverage + static_cast<std::size_t>(y - lineRect.top) * lineRect.Width();
-        for (int x = area.left; x < area.right; ++x) surface.Blend(x, y, rgb, row[x - lineRect.left]);
+        std::uint32_t* out = surface.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint8_t covered = row[x - lineRect.left];
+            if (covered == 0) continue;
+            if (covered == 255) {
+                out[x] = rgb;
+                continue;
+            }
+            surface.Blend(x, y, rgb, covered);
+        }
     }
 }
 

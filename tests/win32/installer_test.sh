@@ -76,7 +76,7 @@ reg_value() {
 # expect_entry ROOT FOLDER MODE: the Uninstall entry under ROOT, every value
 # as Windows' "Apps" list reads it, for a game installed in FOLDER.
 expect_entry() {
-    local root=$1 folder=$2 mode=$3 name expected got size
+    local root=$1 folder=$2 mode=$3 name expected got size game
     local -A values=(
         [DisplayName]="REG_SZ Kistenflitz"
         [DisplayIcon]="REG_SZ $folder\\Kistenflitz.exe,0"
@@ -88,16 +88,24 @@ expect_entry() {
         [NoModify]="REG_DWORD 0x1"
         [NoRepair]="REG_DWORD 0x1"
     )
+    # The entry as a whole first: under load Wine's registry has been seen
+    # to answer for a moment without the key a finished installer wrote.
+    local deadline=$(($(w32_now_ms) + 20000))
+    until [[ -n "$(reg_value "$root" DisplayName)" ]]; do
+        (($(w32_now_ms) < deadline)) || break
+        sleep 0.2
+    done
     for name in "${!values[@]}"; do
         got=$(reg_value "$root" "$name")
         [[ "$got" == "${values[$name]}" ]] ||
             w32_fail "$root entry's $name: expected \"${values[$name]}\", got \"$got\" in: $(reg_query "$root\\$UNINSTALL_KEY")"
     done
-    # In KB, what the folder holds (the game and the uninstaller, > 1 MB).
+    # In KB, what the folder holds: at least the game, at most the folder.
     got=$(reg_value "$root" EstimatedSize)
     [[ "$got" =~ ^REG_DWORD\ 0x([0-9a-f]+)$ ]] || w32_fail "$root entry's EstimatedSize: expected a REG_DWORD, got \"$got\""
     size=$(du -sk "$(unix_path "$folder")" | cut -f1)
-    ((16#${BASH_REMATCH[1]} >= 1000 && 16#${BASH_REMATCH[1]} <= size + 8)) ||
+    game=$(($(stat -c %s "$(unix_path "$folder")/Kistenflitz.exe") / 1024))
+    ((16#${BASH_REMATCH[1]} >= game && 16#${BASH_REMATCH[1]} <= size + 8)) ||
         w32_fail "$root entry's EstimatedSize: expected about the folder's $size KB, got $((16#${BASH_REMATCH[1]})) KB"
 }
 

@@ -50,21 +50,14 @@ keep=build/default/bench/profile
 mkdir -p "$keep"
 rm -f "$keep"/callgrind.out.*
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kf-profile.XXXXXX")
+source tests/support/xvfb.sh
 cleanup() {
     [[ -n ${game_pid:-} ]] && kill -KILL "$game_pid" 2>/dev/null
-    if [[ -n ${xvfb:-} ]]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
+    xvfb_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [[ -s "$tmp/display" ]] && break; sleep 0.05; done
-[[ -s "$tmp/display" ]] || { echo "profile-start.sh: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
-DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
-export DISPLAY
+xvfb_start "$tmp" 1280x1024
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # Callers are kept 60 deep, enough to see main below fontconfig's XML parser:

@@ -22,20 +22,14 @@ cmake --build --preset package -j"$(nproc)" --target kistenflitz >/dev/null
 game=build/package/app/kistenflitz
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kf-callers.XXXXXX")
+source tests/support/xvfb.sh
 cleanup() {
-    if [[ -n ${xvfb:-} ]]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
+    xvfb_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [[ -s "$tmp/display" ]] && break; sleep 0.05; done
-[[ -s "$tmp/display" ]] || { echo "trip-callers.sh: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
-DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
-export DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled:
+xvfb_start "$tmp" 1280x1024
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 cat >"$tmp/commands" <<'GDB'
 set pagination off

@@ -26,3 +26,10 @@ void CatchEndSignals() {
 }
 
 bool EndSignalled() { return endSignalled != 0; }
+
+sigset_t EndSignalSet() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, number);
+    return ending;
+}

@@ -292,11 +292,8 @@ void LoadFontConfigBeside() {
     if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur < kDescriptorsAhead) return;
     // The ending signals go to the main thread's wait alone: one taken by
     // the loading thread would not wake it.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
+    const sigset_t ending = EndSignalSet();
+    sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
     LoadFontConfigAhead();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);

@@ -281,11 +281,8 @@ int X11WaitEventTimeout(SDL_Window* window, SDL_Event* event, int timeoutMs) {
     // before the wait still ends it at once, and no wait pays for switching
     // the mask back and forth.
     static const sigset_t unblocked = [] {
-        sigset_t ending, previous;
-        sigemptyset(&ending);
-        sigaddset(&ending, SIGINT);
-        sigaddset(&ending, SIGTERM);
-        sigaddset(&ending, SIGHUP);
+        const sigset_t ending = EndSignalSet();
+        sigset_t previous;
         pthread_sigmask(SIG_BLOCK, &ending, &previous);
         return previous;
     }();

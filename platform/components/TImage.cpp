@@ -61,12 +61,12 @@ void TImage::Paint(Surface& surface, const Rect& clip) {
     // than it repeating or dropping that pixel's column or row.
     const DeviceScale& scale = Parent()->Scale();
     const Rect shown = PictureRect();
+    const Rect target = scale.ToDevice(shown);
+    const Rect visible = Intersect(clip, scale.ToDevice(BoundsRect()));
     if (scale.IsWhole()) {
         // Every logical pixel is a square of device pixels: drawn straight
         // from the picture's own pixels, with no enlarged copy to keep, and
         // a 256-colour bitmap from its stored rows, with no decoded one.
-        const Rect target = scale.ToDevice(shown);
-        const Rect visible = Intersect(clip, scale.ToDevice(BoundsRect()));
         const int block = static_cast<int>(scale.Factor());
         if (const IndexedPixels* stored = picture_->StoredRows())
             surface.DrawImage(*stored, target, visible, block);
@@ -74,6 +74,5 @@ void TImage::Paint(Surface& surface, const Rect& clip) {
             surface.DrawImage(picture_->Pixels(), target, visible, block);
         return;
     }
-    surface.DrawImage(Parent()->ScaledPicture(picture_, Size{shown.Width(), shown.Height()}),
-                      scale.ToDevice(shown), Intersect(clip, scale.ToDevice(BoundsRect())));
+    surface.DrawImage(Parent()->ScaledPicture(picture_, Size{shown.Width(), shown.Height()}), target, visible);
 }

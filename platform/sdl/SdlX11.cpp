@@ -21,7 +21,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,7 +57,26 @@ constexpr unsigned long kMwmDecorMenu = 1L << 4;
 constexpr unsigned long kMwmDecorMinimize = 1L << 5;
 constexpr unsigned long kMwmDecorMaximize = 1L << 6;
 
-void SetMotifHints(const X11Handle& x11, Atom motif, unsigned long functions, unsigned long decorations) {
+// The Motif hints' atom for the window that asked ahead: asked for through
+// xcb, which waits for no reply, so that the answer comes with the reply to
+// the next request SDL waits for (making the window's pixels) and costs no
+// round trip of its own.
+Display* askingDisplay = nullptr;
+xcb_intern_atom_cookie_t motifCookie{};
+
+// The atom asked for ahead on `display`, or asked for now.
+Atom MotifAtom(Display* display) {
+    if (display != askingDisplay) return AtomNamed(display, "_MOTIF_WM_HINTS");
+    askingDisplay = nullptr;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(XGetXCBConnection(display), motifCookie, nullptr);
+    const Atom atom = reply ? reply->atom : None;
+    std::free(reply);
+    return atom;
+}
+
+void SetMotifHints(const X11Handle& x11, unsigned long functions, unsigned long decorations) {
+    const Atom motif = MotifAtom(x11.display);
+    if (motif == None) return;
     // flags, functions, decorations, input mode, status: format 32 means longs.
     const long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations),
                            static_cast<long>(functions), static_cast<long>(decorations), 0, 0};
@@ -149,25 +168,6 @@ int EndWithTheDisplay(Display*) {
 
 }  // namespace
 
-namespace {
-// The Motif hints' atom for the window that asked ahead: asked for through
-// xcb, which waits for no reply, so that the answer comes with the reply to
-// the next request SDL waits for (making the window's pixels) and costs no
-// round trip of its own.
-Display* askingDisplay = nullptr;
-xcb_intern_atom_cookie_t motifCookie{};
-
-// The atom asked for ahead on `display`, or asked for now.
-Atom MotifAtom(Display* display) {
-    if (display != askingDisplay) return AtomNamed(display, "_MOTIF_WM_HINTS");
-    askingDisplay = nullptr;
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(XGetXCBConnection(display), motifCookie, nullptr);
-    const Atom atom = reply ? reply->atom : None;
-    std::free(reply);
-    return atom;
-}
-}  // namespace
-
 void X11AskAheadForFixedBorder(SDL_Window* window) {
     const X11Handle x11 = HandleOf(window);
     if (!x11 || askingDisplay) return;
@@ -179,11 +179,9 @@ void X11AskAheadForFixedBorder(SDL_Window* window) {
 void X11SetFixedBorderWithMaximise(SDL_Window* window) {
     const X11Handle x11 = HandleOf(window);
     if (!x11) return;
-    const Atom motif = MotifAtom(x11.display);
-    if (motif == None) return;
     // Without the resize function and the resize handles; SDL's resizable
     // window has no fixed size hints, which would forbid maximising.
-    SetMotifHints(x11, motif, kFixedBorderFunctions, kFixedBorderDecorations);
+    SetMotifHints(x11, kFixedBorderFunctions, kFixedBorderDecorations);
     XFlush(x11.display);
 }
 
@@ -214,8 +212,7 @@ bool X11KeepMaximiseOffered(SDL_Window* window) {
         hints->base_width = width;
         hints->base_height = height;
         hints->width_inc = hints->height_inc = kUnreachableResizeStep;
-        SetMotifHints(x11, AtomNamed(x11.display, "_MOTIF_WM_HINTS"), kFixedBorderFunctions | kMwmFuncResize,
-                      kFixedBorderDecorations);
+        SetMotifHints(x11, kFixedBorderFunctions | kMwmFuncResize, kFixedBorderDecorations);
     }
     XSetWMNormalHints(x11.display, x11.window, hints);
     XFree(hints);
@@ -248,8 +245,7 @@ void X11MarkAsDialog(SDL_Window* dialog, SDL_Window* owner) {
     XChangeProperty(box.display, box.window, AtomNamed(box.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
     // A box is confirmed, not resized, minimised or maximised.
-    SetMotifHints(box, AtomNamed(box.display, "_MOTIF_WM_HINTS"), kMwmFuncMove | kMwmFuncClose,
-                  kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
+    SetMotifHints(box, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
     XFlush(box.display);
 }
 
